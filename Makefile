@@ -1,0 +1,55 @@
+# Tobrel — the two commands: `make run` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+HOST ?= 127.0.0.1
+PORT ?= 8080
+
+.PHONY: run test build sim bench bench-web dist web setup clean format
+
+run: web
+	tools/run-web $(HOST) $(PORT)
+
+# Native build, unit tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the web build and the browser tests.
+test:
+	tools/setup e2e
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBREL_E2E=ON
+	cmake --build build -j $(JOBS)
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	tools/build-web
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+build:
+	tools/setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+# A short scripted session in the terminal, through the scenario runner.
+sim: build
+	tools/demo-session
+
+bench:
+	tools/setup
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOBREL_BENCH=ON -DTOBREL_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bench/tobrel-bench-frame
+	build-bench/bench/tobrel-bench-pacing
+
+web:
+	tools/setup web
+	tools/build-web
+
+dist: web
+	@echo "build/web/ is the static site: copy it to any web server."
+
+bench-web:
+	tools/setup e2e
+	tools/build-web
+	node tests/e2e/bench/bench-web.mjs
+
+format:
+	find src tools tests bench -name '*.[ch]pp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-bench

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace tobrel {
+
+// Shared static helpers.
+class Utilities {
+public:
+    // Exhale share of the breathing cycle at ratio-slider position 0, and per position.
+    static constexpr int SLIDER_RATIO_PERCENT_START = 10;
+    static constexpr int SLIDER_RATIO_PERCENT_INCREMENT = 5;
+
+    static std::string secondsToMinSecString(float secs);
+};
+
+} // namespace tobrel

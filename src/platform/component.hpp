@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace tobrel {
+
+struct Context;
+
+// A screen component: named fields wired in the scene, and the lifecycle calls
+// the scene makes in its fixed orders.
+class Component {
+public:
+    explicit Component(Context& context) : m_context(context) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onBackground() {}
+    virtual void onForeground() {}
+    virtual void onApplicationQuit() {}
+    virtual void onDestroy() {}
+
+    // The name of the scene object the component sits on.
+    const std::string& objectName() const { return m_objectName; }
+    void setObjectName(std::string name) { m_objectName = std::move(name); }
+
+protected:
+    Context& context() const { return m_context; }
+
+private:
+    Context& m_context;
+    std::string m_objectName;
+};
+
+} // namespace tobrel

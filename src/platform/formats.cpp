@@ -1,0 +1,146 @@
+#include "platform/formats.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace tobrel {
+
+namespace {
+
+// Digits and decimal exponent of the shortest round-trip form: value = 0.d1d2d3... x 10^exp10.
+struct Decimal {
+    bool negative = false;
+    std::string digits;  // no leading zeros; empty for zero
+    int pointPos = 0;    // digits before the point
+};
+
+Decimal shortestDecimal(float value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string s(buf, res.ptr);
+    Decimal d;
+    std::size_t i = 0;
+    if (s[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    const std::size_t e = s.find('e');
+    std::string mantissa = s.substr(i, e - i);
+    const int exp = std::stoi(s.substr(e + 1));
+    for (char c : mantissa) {
+        if (c != '.') d.digits += c;
+    }
+    d.pointPos = exp + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.negative = false;
+    return d;
+}
+
+} // namespace
+
+std::string formatTwoDecimals(float value, char decimalSeparator) {
+    if (!std::isfinite(value)) {
+        return formatGeneral(value, decimalSeparator);
+    }
+    Decimal d = shortestDecimal(value);
+    // Keep digits up to the second decimal; round half away from zero.
+    const int keep = d.pointPos + 2;
+    std::string digits = d.digits;
+    int pointPos = d.pointPos;
+    if (keep < static_cast<int>(digits.size())) {
+        const bool roundUp = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
+        digits = keep > 0 ? digits.substr(0, static_cast<std::size_t>(keep)) : std::string();
+        if (keep < 0) {
+            digits.clear();
+        } else if (roundUp) {
+            int j = static_cast<int>(digits.size()) - 1;
+            while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9') {
+                digits[static_cast<std::size_t>(j)] = '0';
+                --j;
+            }
+            if (j < 0) {
+                digits.insert(digits.begin(), '1');
+                ++pointPos;
+            } else {
+                ++digits[static_cast<std::size_t>(j)];
+            }
+        }
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    }
+    std::string intPart;
+    std::string fracPart;
+    for (int k = 0; k < static_cast<int>(digits.size()); ++k) {
+        (k < pointPos ? intPart : fracPart) += digits[static_cast<std::size_t>(k)];
+    }
+    if (pointPos > static_cast<int>(digits.size())) {
+        intPart.append(static_cast<std::size_t>(pointPos - static_cast<int>(digits.size())), '0');
+    }
+    if (pointPos < 0 && !fracPart.empty()) {
+        fracPart.insert(0, static_cast<std::size_t>(-pointPos), '0');
+    }
+    if (intPart.empty() && fracPart.empty()) {
+        return "";  // the pattern shows nothing for zero
+    }
+    std::string out = d.negative ? "-" : "";
+    out += intPart;
+    if (!fracPart.empty()) {
+        out += decimalSeparator;
+        out += fracPart;
+    }
+    return out;
+}
+
+std::string formatGeneral(float value, char decimalSeparator) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, res.ptr);
+    if (decimalSeparator != '.') {
+        for (char& c : s) {
+            if (c == '.') c = decimalSeparator;
+        }
+    }
+    return s;
+}
+
+std::string secondsToMinSecString(float secs) {
+    // Whole milliseconds, halves to even, in double precision.
+    const double ms = std::nearbyint(static_cast<double>(secs) * 1000.0);
+    const long long total = static_cast<long long>(ms);
+    const long long minutes = (total / 60000) % 60;
+    const long long seconds = (total / 1000) % 60;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
+    return buf;
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    std::size_t b = text.find_first_not_of(" \t\r\n");
+    std::size_t e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string::npos) return false;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e + 1;
+    if (*first == '+') ++first;
+    float v = 0.0f;
+    const auto res = std::from_chars(first, last, v);
+    if (res.ec != std::errc() || res.ptr != last) return false;
+    out = v;
+    return true;
+}
+
+bool parseInt(const std::string& text, int& out) {
+    std::size_t b = text.find_first_not_of(" \t\r\n");
+    std::size_t e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string::npos) return false;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e + 1;
+    if (*first == '+') ++first;
+    int v = 0;
+    const auto res = std::from_chars(first, last, v);
+    if (res.ec != std::errc() || res.ptr != last) return false;
+    out = v;
+    return true;
+}
+
+} // namespace tobrel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio.hpp"
+
+namespace tobrel {
+
+// Packaged resources, by path without extension ("Texts/Strings").
+class Resources {
+public:
+    virtual ~Resources() = default;
+    // The text of a resource, or nothing when it is missing.
+    virtual std::optional<std::string> loadText(const std::string& path) const = 0;
+    // An audio clip, or null when it is missing or not a sound.
+    virtual std::shared_ptr<const AudioClip> loadAudio(const std::string& path) const = 0;
+};
+
+} // namespace tobrel

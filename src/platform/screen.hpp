@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/geometry.hpp"
+
+namespace tobrel {
+
+enum class SleepTimeout { NeverSleep, SystemSetting };
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual int width() const = 0;   // pixels
+    virtual int height() const = 0;  // pixels
+    // The part of the screen where content is fully visible, in pixels.
+    virtual Rect safeArea() const = 0;
+    virtual void setSleepTimeout(SleepTimeout timeout) = 0;
+};
+
+} // namespace tobrel

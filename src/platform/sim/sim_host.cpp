@@ -1,0 +1,190 @@
+#include "platform/sim/sim_host.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tobrel::sim {
+
+namespace fs = std::filesystem;
+
+void SimClock::beginFrame(float dt) {
+    m_time += static_cast<double>(dt);
+    m_frameTime = dt;
+    ++m_frameCount;
+}
+
+void SimAudioSource::play() {
+    m_playing = true;
+    m_startedAt = m_clock.exactTime();
+    ++m_playCount;
+}
+
+bool SimAudioSource::isPlaying() const {
+    if (!m_playing) return false;
+    // Without a clip a source "plays" nothing and stops at once.
+    const double length = m_clip ? static_cast<double>(m_clip->length) : 0.0;
+    return m_clock.exactTime() - m_startedAt < length;
+}
+
+std::unique_ptr<AudioSource> SimAudio::createSource(const std::string& name) {
+    auto src = std::make_unique<SimAudioSource>(name, m_clock);
+    m_sources[name] = src.get();
+    return src;
+}
+
+SimAudioSource* SimAudio::source(const std::string& name) const {
+    const auto it = m_sources.find(name);
+    return it == m_sources.end() ? nullptr : it->second;
+}
+
+namespace {
+
+std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > maxBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in && !in.eof()) return std::nullopt;
+    return ss.str();
+}
+
+// Length in seconds of a PCM WAV file, from its header; negative when it is not one.
+double wavLength(const std::string& bytes) {
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+    };
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return -1;
+    std::uint32_t byteRate = 0;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::string id = bytes.substr(at, 4);
+        const std::uint32_t size = u32(at + 4);
+        if (id == "fmt " && at + 20 <= bytes.size()) byteRate = u32(at + 16);
+        if (id == "data") {
+            return byteRate == 0 ? -1 : static_cast<double>(size) / byteRate;
+        }
+        at += 8 + size + (size & 1u);
+    }
+    return -1;
+}
+
+constexpr std::size_t MAX_RESOURCE_BYTES = 16u << 20;
+
+} // namespace
+
+std::optional<std::string> SimResources::loadText(const std::string& path) const {
+    if (m_folder.empty()) return std::nullopt;
+    for (const char* ext : {".xml", ".txt"}) {
+        if (auto text = readFile(fs::path(m_folder) / (path + ext), MAX_RESOURCE_BYTES)) return text;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const AudioClip> SimResources::loadAudio(const std::string& path) const {
+    ++m_audioLoads[path];
+    if (m_folder.empty()) return nullptr;
+    const auto bytes = readFile(fs::path(m_folder) / (path + ".wav"), MAX_RESOURCE_BYTES);
+    if (!bytes) return nullptr;
+    const double length = wavLength(*bytes);
+    if (length < 0) return nullptr;
+    return std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(length)});
+}
+
+int SimResources::audioLoads(const std::string& path) const {
+    const auto it = m_audioLoads.find(path);
+    return it == m_audioLoads.end() ? 0 : it->second;
+}
+
+SimStorage::SimStorage(std::string folder) : m_folder(std::move(folder)) {
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+}
+
+std::string SimStorage::join(const std::string& folder, const std::string& name) const {
+    return (fs::path(folder) / name).string();
+}
+
+bool SimStorage::exists(const std::string& path) const {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+std::optional<std::string> SimStorage::readText(const std::string& path, std::size_t maxBytes) const {
+    return readFile(path, maxBytes);
+}
+
+bool SimStorage::replaceText(const std::string& path, const std::string& text) {
+    if (m_failWrites) return false;
+    const std::string temp = path + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    ++m_writes;
+    return true;
+}
+
+void SimVibration::vibrate(long milliseconds) {
+    m_records.push_back({"vibrate", milliseconds, {}, HapticType::None, m_clock.time()});
+}
+
+void SimVibration::vibratePattern(const std::vector<long>& pattern, int /*repeat*/) {
+    m_records.push_back({"pattern", 0, pattern, HapticType::None, m_clock.time()});
+}
+
+void SimVibration::standardVibration() {
+    m_records.push_back({"standard", 0, {}, HapticType::None, m_clock.time()});
+}
+
+void SimVibration::haptic(HapticType kind) {
+    m_records.push_back({"haptic", 0, {}, kind, m_clock.time()});
+}
+
+bool SimLog::contains(const std::string& text) const {
+    return count(text) > 0;
+}
+
+int SimLog::count(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : m_lines) {
+        if (l.text.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+std::vector<LogLine> SimLog::takeNew() {
+    std::vector<LogLine> out(m_lines.begin() + static_cast<std::ptrdiff_t>(m_read), m_lines.end());
+    m_read = m_lines.size();
+    return out;
+}
+
+SimHost::SimHost(std::string dataFolder, std::string resourcesFolder)
+    : resources(std::move(resourcesFolder)),
+      storage(std::move(dataFolder)),
+      m_host{clock, input, screen, audio, resources, storage, vibration, system, log} {}
+
+} // namespace tobrel::sim

@@ -1,0 +1,224 @@
+#pragma once
+
+// Simulated host: a deterministic clock advanced by the caller, scripted touches,
+// audio sources that play for their clip's length on the simulated clock, a real
+// data folder, and recorders for vibrations, opened addresses, shares and log lines.
+// It draws nothing and makes no sound; resources come from a folder on disk
+// (texts as .xml/.txt files, audio clips as .wav files whose length is read from the header).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.hpp"
+
+namespace tobrel::sim {
+
+class SimClock : public Clock {
+public:
+    float time() const override { return static_cast<float>(m_time); }
+    float frameTime() const override { return m_frameTime; }
+    long frameCount() const override { return m_frameCount; }
+    // Starts a new frame that follows a frame of `dt` seconds.
+    void beginFrame(float dt);
+    double exactTime() const { return m_time; }
+
+private:
+    double m_time = 0.0;
+    float m_frameTime = 0.0f;
+    long m_frameCount = 0;
+};
+
+class SimInput : public Input {
+public:
+    int touchCount() const override { return static_cast<int>(m_touches.size()); }
+    Touch touch(int i) const override { return m_touches.at(static_cast<std::size_t>(i)); }
+    bool primaryButtonDown() const override { return m_primaryDown; }
+    void setTouches(std::vector<Touch> touches) { m_touches = std::move(touches); }
+    void setPrimaryButtonDown(bool down) { m_primaryDown = down; }
+
+private:
+    std::vector<Touch> m_touches;
+    bool m_primaryDown = false;
+};
+
+class SimScreen : public Screen {
+public:
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    Rect safeArea() const override { return m_safeArea.value_or(Rect{0, 0, float(m_width), float(m_height)}); }
+    void setSleepTimeout(SleepTimeout timeout) override { m_sleepTimeout = timeout; }
+    SleepTimeout sleepTimeout() const { return m_sleepTimeout; }
+    void setSize(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
+    void setSafeArea(Rect area) { m_safeArea = area; }
+
+private:
+    int m_width = 1080;
+    int m_height = 1920;
+    std::optional<Rect> m_safeArea;
+    SleepTimeout m_sleepTimeout = SleepTimeout::SystemSetting;
+};
+
+class SimAudioSource : public AudioSource {
+public:
+    SimAudioSource(std::string name, const SimClock& clock) : m_name(std::move(name)), m_clock(clock) {}
+    void setClip(std::shared_ptr<const AudioClip> clip) override { m_clip = std::move(clip); }
+    std::shared_ptr<const AudioClip> clip() const override { return m_clip; }
+    void setVolume(float volume) override { m_volume = volume; }
+    float volume() const override { return m_volume; }
+    void play() override;
+    void stop() override { m_playing = false; }
+    bool isPlaying() const override;
+    const std::string& name() const { return m_name; }
+    int playCount() const { return m_playCount; }
+
+private:
+    std::string m_name;
+    const SimClock& m_clock;
+    std::shared_ptr<const AudioClip> m_clip;
+    float m_volume = 1.0f;
+    bool m_playing = false;
+    double m_startedAt = 0.0;
+    int m_playCount = 0;
+};
+
+class SimAudio : public Audio {
+public:
+    explicit SimAudio(const SimClock& clock) : m_clock(clock) {}
+    std::unique_ptr<AudioSource> createSource(const std::string& name) override;
+    // Sources created so far, by name (owned by their components).
+    SimAudioSource* source(const std::string& name) const;
+
+private:
+    const SimClock& m_clock;
+    std::map<std::string, SimAudioSource*> m_sources;
+};
+
+class SimResources : public Resources {
+public:
+    // An empty folder means no resources at all.
+    explicit SimResources(std::string folder) : m_folder(std::move(folder)) {}
+    std::optional<std::string> loadText(const std::string& path) const override;
+    std::shared_ptr<const AudioClip> loadAudio(const std::string& path) const override;
+    // Counts audio loads per path, for tests of clip caching.
+    int audioLoads(const std::string& path) const;
+
+private:
+    std::string m_folder;
+    mutable std::map<std::string, int> m_audioLoads;
+};
+
+class SimStorage : public Storage {
+public:
+    explicit SimStorage(std::string folder);
+    std::string dataFolder() const override { return m_folder; }
+    std::string join(const std::string& folder, const std::string& name) const override;
+    bool exists(const std::string& path) const override;
+    std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
+    bool replaceText(const std::string& path, const std::string& text) override;
+    // Makes every later write fail, as a full or read-only disk would.
+    void setFailWrites(bool fail) { m_failWrites = fail; }
+    int writeCount() const { return m_writes; }
+
+private:
+    std::string m_folder;
+    bool m_failWrites = false;
+    int m_writes = 0;
+};
+
+struct VibrationRecord {
+    std::string kind;  // "vibrate", "pattern", "standard", "haptic"
+    long milliseconds = 0;
+    std::vector<long> pattern;
+    HapticType haptic = HapticType::None;
+    float time = 0.0f;
+};
+
+class SimVibration : public Vibration {
+public:
+    explicit SimVibration(const SimClock& clock) : m_clock(clock) {}
+    bool hasVibrator() const override { return m_hasVibrator; }
+    void vibrate(long milliseconds) override;
+    void vibratePattern(const std::vector<long>& pattern, int repeat) override;
+    void standardVibration() override;
+    bool hapticSupported() const override { return m_hapticSupported; }
+    void haptic(HapticType kind) override;
+    void setHasVibrator(bool has) { m_hasVibrator = has; }
+    void setHapticSupported(bool supported) { m_hapticSupported = supported; }
+    const std::vector<VibrationRecord>& records() const { return m_records; }
+
+private:
+    const SimClock& m_clock;
+    bool m_hasVibrator = true;
+    bool m_hapticSupported = false;
+    std::vector<VibrationRecord> m_records;
+};
+
+class SimSystem : public System {
+public:
+    PlatformKind platform() const override { return m_platform; }
+    std::string systemLanguage() const override { return m_language; }
+    void openUrl(const std::string& url) override { m_opened.push_back(url); }
+    void shareText(const std::string& text) override { m_shared.push_back(text); }
+    void quit() override { m_quitRequested = true; }
+    void setPlatform(PlatformKind kind) { m_platform = kind; }
+    void setLanguage(std::string language) { m_language = std::move(language); }
+    const std::vector<std::string>& openedUrls() const { return m_opened; }
+    const std::vector<std::string>& sharedTexts() const { return m_shared; }
+    bool quitRequested() const { return m_quitRequested; }
+
+private:
+    PlatformKind m_platform = PlatformKind::Android;
+    std::string m_language = "English";
+    std::vector<std::string> m_opened;
+    std::vector<std::string> m_shared;
+    bool m_quitRequested = false;
+};
+
+struct LogLine {
+    enum class Level { Info, Warning, Error } level;
+    std::string text;
+};
+
+class SimLog : public Log {
+public:
+    void info(const std::string& line) override { m_lines.push_back({LogLine::Level::Info, line}); }
+    void warning(const std::string& line) override { m_lines.push_back({LogLine::Level::Warning, line}); }
+    void error(const std::string& line) override { m_lines.push_back({LogLine::Level::Error, line}); }
+    const std::vector<LogLine>& lines() const { return m_lines; }
+    bool contains(const std::string& text) const;
+    int count(const std::string& text) const;
+    // Lines since the previous call.
+    std::vector<LogLine> takeNew();
+
+private:
+    std::vector<LogLine> m_lines;
+    std::size_t m_read = 0;
+};
+
+// All services of the simulated host, wired into one Host.
+class SimHost {
+public:
+    SimHost(std::string dataFolder, std::string resourcesFolder);
+    Host& host() { return m_host; }
+
+    SimClock clock;
+    SimInput input;
+    SimScreen screen;
+    SimAudio audio{clock};
+    SimResources resources;
+    SimStorage storage;
+    SimVibration vibration{clock};
+    SimSystem system;
+    SimLog log;
+
+private:
+    Host m_host;
+};
+
+} // namespace tobrel::sim

@@ -1,0 +1,69 @@
+#include "platform/toolkit/widget.hpp"
+
+#include "platform/toolkit/controls.hpp"
+#include "platform/toolkit/widget_registry.hpp"
+
+namespace tobrel {
+
+void Widget::setShown(bool shown) {
+    if (m_shown != shown) {
+        m_shown = shown;
+        markDirty(SHOWN);
+    }
+}
+
+bool Widget::acceptsInput() const {
+    if (!m_shown || !interactableSelf()) {
+        return false;
+    }
+    for (const OpacityGroup* g = m_group; g != nullptr; g = g->group()) {
+        if (!g->shown() || !g->interactable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Widget::pointerDown() {
+    if (acceptsInput()) {
+        for (auto& f : onPointerDown) {
+            f();
+        }
+    }
+}
+
+void Widget::pointerUp() {
+    // A release always reaches the control that was pressed, even if it was disabled meanwhile.
+    for (auto& f : onPointerUp) {
+        f();
+    }
+}
+
+void Widget::markDirty(std::uint32_t properties) {
+    const bool wasClean = m_dirty == 0;
+    m_dirty |= properties;
+    if (wasClean && m_registry != nullptr) {
+        m_registry->noteChanged(*this);
+    }
+}
+
+void Widget::flush(WidgetSink& sink) {
+    const std::uint32_t mask = m_dirty;
+    m_dirty = 0;
+    if (mask != 0) {
+        write(sink, mask);
+        clearTransient();
+    }
+}
+
+void Widget::describe(WidgetSink& sink) const {
+    write(sink, ALL & ~static_cast<std::uint32_t>(TRIGGER));
+}
+
+void Widget::write(WidgetSink& sink, std::uint32_t mask) const {
+    if ((mask & SHOWN) != 0) {
+        sink.setBool(m_name, "shown", m_shown);
+    }
+}
+
+} // namespace tobrel

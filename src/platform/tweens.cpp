@@ -1,0 +1,132 @@
+#include "platform/tweens.hpp"
+
+#include <algorithm>
+
+#include "platform/toolkit/controls.hpp"
+
+namespace tobrel {
+
+float applyEase(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+    case Ease::InQuint:
+        return t * t * t * t * t;
+    case Ease::OutQuad:
+        break;
+    }
+    return t * (2.0f - t);
+}
+
+void Tween::join(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+                 Ease ease) {
+    Part p;
+    p.get = std::move(get);
+    p.set = std::move(set);
+    p.to = to;
+    p.duration = duration;
+    p.ease = ease;
+    m_parts.push_back(std::move(p));
+}
+
+void Tween::stop() {
+    m_playing = false;
+}
+
+void Tween::complete() {
+    if (!m_playing) {
+        return;
+    }
+    m_playing = false;
+    for (auto& p : m_parts) {
+        p.set(p.to);
+    }
+    if (m_onComplete) {
+        m_onComplete();
+    }
+}
+
+bool Tween::advance(float dt) {
+    if (!m_playing) {
+        return false;
+    }
+    bool running = false;
+    for (auto& p : m_parts) {
+        if (!p.started) {
+            p.started = true;
+            p.from = p.get();
+        } else {
+            p.elapsed += dt;
+        }
+        if (p.duration <= 0.0f || p.elapsed >= p.duration) {
+            p.set(p.to);
+        } else {
+            const float k = applyEase(p.ease, p.elapsed / p.duration);
+            p.set(p.from + (p.to - p.from) * k);
+            running = true;
+        }
+    }
+    if (!running) {
+        m_playing = false;
+        if (m_onComplete) {
+            m_onComplete();
+        }
+    }
+    return running;
+}
+
+TweenHandle Tweens::add(TweenHandle tween) {
+    m_running.push_back(tween);
+    return tween;
+}
+
+TweenHandle Tweens::sequence() {
+    return add(std::make_shared<Tween>());
+}
+
+void joinFade(Tween& sequence, OpacityGroup& group, float to, float duration, Ease ease) {
+    sequence.join([&group] { return group.alpha(); }, [&group](float v) { group.setAlpha(v); }, to,
+                  duration, ease);
+}
+
+void joinMoveLocalY(Tween& sequence, Node& node, float to, float duration, Ease ease) {
+    sequence.join([&node] { return node.localPosition().y; },
+                  [&node](float v) { node.setLocalPosition({node.localPosition().x, v}); }, to, duration,
+                  ease);
+}
+
+TweenHandle Tweens::fade(OpacityGroup& group, float to, float duration, Ease ease) {
+    auto t = sequence();
+    joinFade(*t, group, to, duration, ease);
+    return t;
+}
+
+TweenHandle Tweens::fade(Label& label, float to, float duration, Ease ease) {
+    auto t = sequence();
+    t->join([&label] { return label.alpha(); }, [&label](float v) { label.setAlpha(v); }, to, duration,
+            ease);
+    return t;
+}
+
+TweenHandle Tweens::moveLocalY(Node& node, float to, float duration, Ease ease) {
+    auto t = sequence();
+    joinMoveLocalY(*t, node, to, duration, ease);
+    return t;
+}
+
+TweenHandle Tweens::sliderValue(Slider& slider, float to, float duration, Ease ease) {
+    auto t = sequence();
+    t->join([&slider] { return slider.value(); }, [&slider](float v) { slider.setValue(v); }, to,
+            duration, ease);
+    return t;
+}
+
+void Tweens::advance(float dt) {
+    // Tweens started by a completion callback join the list and first advance next frame.
+    auto running = m_running;
+    for (auto& t : running) {
+        t->advance(dt);
+    }
+    std::erase_if(m_running, [](const TweenHandle& t) { return !t->isPlaying(); });
+}
+
+} // namespace tobrel
