@@ -12,6 +12,13 @@ void Widget::setShown(bool shown) {
     }
 }
 
+void Widget::setAccessibleName(const std::string& accessibleName) {
+    if (m_accessibleName != accessibleName) {
+        m_accessibleName = accessibleName;
+        markDirty(ACCESSIBLE_NAME);
+    }
+}
+
 bool Widget::acceptsInput() const {
     if (!m_shown || !interactableSelf()) {
         return false;
@@ -63,6 +70,9 @@ void Widget::describe(WidgetSink& sink) const {
 void Widget::write(WidgetSink& sink, std::uint32_t mask) const {
     if ((mask & SHOWN) != 0) {
         sink.setBool(m_name, "shown", m_shown);
+    }
+    if ((mask & ACCESSIBLE_NAME) != 0 && !m_accessibleName.empty()) {
+        sink.setText(m_name, "accessibleName", m_accessibleName);
     }
 }
 

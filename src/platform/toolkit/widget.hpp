@@ -41,6 +41,10 @@ public:
     bool shown() const { return m_shown; }
     void setShown(bool shown);
 
+    // The control's name for assistive technology, in the interface language.
+    const std::string& accessibleName() const { return m_accessibleName; }
+    void setAccessibleName(const std::string& accessibleName);
+
     // The opacity group this widget sits in; a non-interactable group blocks its input.
     void setGroup(OpacityGroup* group) { m_group = group; }
     OpacityGroup* group() const { return m_group; }
@@ -79,6 +83,7 @@ protected:
         DRAWN = 1u << 12,
         TRIGGER = 1u << 13,
         LAYOUT = 1u << 14,
+        ACCESSIBLE_NAME = 1u << 15,
         ALL = 0xffffffffu,
     };
     void markDirty(std::uint32_t properties);
@@ -89,6 +94,7 @@ protected:
 
 private:
     std::string m_name;
+    std::string m_accessibleName;
     bool m_shown = true;
     OpacityGroup* m_group = nullptr;
     WidgetRegistry* m_registry = nullptr;

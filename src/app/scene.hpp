@@ -1,0 +1,67 @@
+#pragma once
+
+// The one place that says what is connected to what: it creates every widget by name,
+// every component, wires their references and scene values, binds each control to the
+// operations it calls, and runs the lifecycle in its fixed orders.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/context.hpp"
+
+namespace tobrel {
+
+class AppControl;
+class Breather;
+class Component;
+
+class Scene {
+public:
+    explicit Scene(Host& host);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Early initialisation of every component, then their start, in the fixed orders.
+    void awake();
+    void start();
+    // One frame: components' update() in order (AppControl's frame step first), then
+    // tweens, then delayed calls. Control events are delivered before, as they come.
+    void frame();
+    void setBackground(bool inBackground);
+    // The application quits: its last save, then every component is destroyed.
+    void quit();
+
+    // Control events from the host, by widget name; false when no such control exists.
+    bool click(const std::string& widget);
+    bool setSliderValue(const std::string& widget, float value);
+    bool setToggle(const std::string& widget, bool on);
+    bool setDropdown(const std::string& widget, int value);
+    bool pointerDown(const std::string& widget);
+    bool pointerUp(const std::string& widget);
+
+    WidgetRegistry& widgets() { return m_widgets; }
+    Context& context() { return m_context; }
+    AppControl* appControl() const { return m_appControl; }
+    Breather* breather() const { return m_breather; }
+    bool quitting() const { return m_quit; }
+
+private:
+    void build();
+
+    Host& m_host;
+    ComponentRegistry m_components;
+    WidgetRegistry m_widgets;
+    Tweens m_tweens;
+    DelayedCalls m_delayedCalls;
+    Context m_context;
+    std::vector<Component*> m_awakeOrder;
+    std::vector<Component*> m_startOrder;
+    std::vector<Component*> m_updateOrder;
+    AppControl* m_appControl = nullptr;
+    Breather* m_breather = nullptr;
+    bool m_quit = false;
+};
+
+} // namespace tobrel

@@ -1,0 +1,335 @@
+#include "engine/app_control.hpp"
+
+#include <algorithm>
+
+#include "app/settings_file.hpp"
+#include "engine/breather.hpp"
+#include "engine/frequency_displays_controller.hpp"
+#include "platform/formats.hpp"
+#include "platform/singleton.hpp"
+#include "platform/toolkit/controls.hpp"
+#include "text/lang.hpp"
+#include "ui/bottom_hud_controller.hpp"
+#include "ui/start_button_controller.hpp"
+#include "ui/top_hud_controller.hpp"
+
+namespace tobrel {
+
+AppControl::AppControl(Context& context) : Component(context), m_swipes(*this, context.host) {}
+
+AppControl::~AppControl() = default;
+
+// Start-up, before any other component starts.
+void AppControl::awake() {
+    Host& host = context().host;
+    m_lang = Singleton<Lang>::instance(context());
+    m_userSettingsFile = host.storage.join(host.storage.dataFolder(), USER_SETTINGS_FILE_NAME);
+    m_settingsFile = std::make_unique<SettingsFile>(host.storage, host.log, m_userSettingsFile);
+    m_isFirstRun = !m_settingsFile->exists();
+    host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);
+    loadUserSettings();
+    m_settingsChanged = true;
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(host.vibration.hasVibrator());
+    saveUserSettings();
+}
+
+// Once the scene is in place.
+void AppControl::start() {
+    m_userSettings->setRunCounter(m_userSettings->RunCounter() + 1);
+    m_timerState = TimerState::Stopped;
+    m_sessionPrevElapsedTime = 0.0f;
+    m_cycleTotalElapsedTime = 0.0f;
+    showButton(stopBttn, false);
+    showButton(shareBttn, false);
+    if (topHUDCtrl != nullptr) topHUDCtrl->updateSteadyDurBarActivation();
+    updateShowBreather();
+    if (m_userSettings->mode() == Mode::Target) updateTargetModeParams();
+}
+
+void AppControl::loadUserSettings() {
+    m_userSettings = std::make_unique<UserSettings>(m_settingsFile->load(VERSION_NUMBER));
+}
+
+void AppControl::saveUserSettings() {
+    // A failed write is logged by the file; the caller carries on.
+    if (m_settingsFile != nullptr && m_userSettings != nullptr) m_settingsFile->save(*m_userSettings);
+}
+
+float AppControl::sessionLength() const {
+    int length = m_userSettings->Duration();
+    if (m_userSettings->mode() == Mode::Target) length += m_userSettings->SteadyDuration();
+    return static_cast<float>(length);
+}
+
+void AppControl::update() {
+    Host& host = context().host;
+    const float clock = host.clock.time();
+    const TimerState s0 = m_timerState;
+
+    // 1. Hand the sleep time-out back once the guidance has fallen silent.
+    if (m_waitForAudioStoppedToSleep) {
+        host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
+        m_waitForAudioStoppedToSleep = false;
+    }
+
+    // 2. Touches.
+    if (!m_screenLocked) {
+        const int touches = host.input.touchCount();
+        if (touches > 0 || host.input.primaryButtonDown()) {
+            m_lastUIActionTime = clock;
+            if (m_uiDimmed) {
+                m_uiDimmed = false;
+                if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
+            }
+        }
+        if ((touches == 1 || touches == 2) && !m_uiDimmed && m_allowSwipe) {
+            m_swipes.swipeUpdate();
+        }
+        if (!m_allowSwipe && m_allowSwipeWhenFingerUp && touches == 0) {
+            m_allowSwipe = true;
+            m_allowSwipeWhenFingerUp = false;
+        }
+    }
+
+    // 3. Pending settings, all at once.
+    if (m_settingsChanged) {
+        m_cycleTotalElapsedTime = 0.0f;
+        if (breather != nullptr) breather->updateSpeeds();
+        if (topHUDCtrl != nullptr) topHUDCtrl->updateDurations(m_sessionTotalElapsedTime);
+        if (freqDisplCtrl != nullptr) freqDisplCtrl->update();
+        updateTargetModeParams();
+        m_settingsChanged = false;
+    }
+
+    // 4. The running session.
+    if (m_timerState == TimerState::Running) {
+        m_sessionTotalElapsedTime = clock - m_sessionStartTime + m_sessionPrevElapsedTime;
+        m_cycleTotalElapsedTime += host.clock.frameTime();
+        if (host.clock.frameCount() % 3 == 0 && topHUDCtrl != nullptr) {
+            topHUDCtrl->update(m_sessionTotalElapsedTime);
+        }
+        if (!m_uiDimmed && m_allowUIDim && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
+            m_uiDimmed = true;
+        }
+        if (m_sessionTotalElapsedTime >= sessionLength()) {
+            completeSession();
+        } else if (breather != nullptr) {
+            breather->Breathe();
+        }
+    }
+
+    // 5. The completion event, once per completion.
+    if ((s0 == TimerState::Running || s0 == TimerState::Paused) && m_timerState == TimerState::Completed &&
+        OnSessionCompleted.hasSubscribers()) {
+        OnSessionCompleted.raise();
+    }
+}
+
+void AppControl::completeSession() {
+    const float clock = context().host.clock.time();
+    m_timerState = TimerState::Completed;
+    m_sessionPrevElapsedTime += clock - m_sessionStartTime;
+    if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(false);
+    showButton(stopBttn, true);
+    setLockInteractable(false);
+    showButton(shareBttn, true);
+    if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
+    m_waitForAudioStoppedToSleep = true;
+}
+
+void AppControl::startButtonPressed() {
+    Host& host = context().host;
+    const float clock = host.clock.time();
+    switch (m_timerState) {
+    case TimerState::Running:
+        m_timerState = TimerState::Paused;
+        m_sessionPrevElapsedTime = m_sessionPrevElapsedTime + clock - m_sessionStartTime;
+        m_sessionTotalElapsedTime = m_sessionPrevElapsedTime;
+        showButton(stopBttn, true);
+        setLockInteractable(false);
+        showButton(shareBttn, true);
+        host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
+        break;
+    case TimerState::Stopped:
+    case TimerState::Paused:
+        m_timerState = TimerState::Running;
+        m_sessionStartTime = clock;
+        showButton(stopBttn, false);
+        showButton(shareBttn, false);
+        setLockInteractable(true);
+        host.screen.setSleepTimeout(SleepTimeout::NeverSleep);
+        break;
+    case TimerState::Completed:
+        break;
+    }
+}
+
+void AppControl::stopButtonPressed() {
+    resetTimer();
+}
+
+void AppControl::resetTimer() {
+    m_timerState = TimerState::Stopped;
+    m_sessionPrevElapsedTime = 0.0f;
+    m_sessionTotalElapsedTime = 0.0f;
+    showButton(stopBttn, false);
+    showButton(shareBttn, false);
+    setLockInteractable(false);
+    m_cycleTotalElapsedTime = 0.0f;
+    if (topHUDCtrl != nullptr) topHUDCtrl->reset();
+    if (breather != nullptr) breather->reset();
+    if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(true);
+    context().host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
+}
+
+void AppControl::newCycleStarts() {
+    Host& host = context().host;
+    const UserSettings& s = *m_userSettings;
+    float expected = s.mode() == Mode::Advanced ? s.InhDuration() + s.ExhDuration() : 60.0f / s.Frequency();
+    if (s.mode() == Mode::Yoga) expected += s.InhPauseDuration() + s.ExhPauseDuration();
+    const float overrun = m_cycleTotalElapsedTime - expected;
+    m_cycleDelta = overrun > 0.0f ? 2.0f * overrun : 0.0f;
+    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) +
+                  " ; Last cycle duration = " + formatGeneral(m_cycleTotalElapsedTime) +
+                  " ; Delta = " + formatGeneral(m_cycleDelta) +
+                  " ; Last frame duration = " + formatGeneral(host.clock.frameTime()));
+    if (s.mode() == Mode::Target && s.Frequency() != s.TargetFrequency()) {
+        float f = m_startFrequencyForTarget + (host.clock.time() - m_startTimeForTarget) * m_freqProgessRatio;
+        if ((m_freqProgessRatio > 0.0f && f > s.TargetFrequency()) ||
+            (m_freqProgessRatio <= 0.0f && f < s.TargetFrequency())) {
+            f = s.TargetFrequency();
+        }
+        m_userSettings->setFrequency(f);
+        m_settingsChanged = true;
+    }
+    m_cycleTotalElapsedTime = 0.0f;
+}
+
+float AppControl::inhaleFraction() const {
+    return 1.0f - static_cast<float>(5 * m_userSettings->RatioSliderPosition() + 10) / 100.0f;
+}
+
+float AppControl::correctedPhaseDuration(float nominal) const {
+    // After a long stall the correction could swallow the whole phase (or more): a phase
+    // never runs faster than twice its own pace, and the next cycle end measures afresh.
+    return std::max(nominal - 0.5f * m_cycleDelta, 0.5f * nominal);
+}
+
+float AppControl::getNextInhaleSpeed() const {
+    const UserSettings& s = *m_userSettings;
+    const float ti = s.mode() == Mode::Advanced ? s.InhDuration() : inhaleFraction() * 60.0f / s.Frequency();
+    return 1.0f / correctedPhaseDuration(ti);
+}
+
+float AppControl::getNextExhaleSpeed() const {
+    const UserSettings& s = *m_userSettings;
+    const float te =
+        s.mode() == Mode::Advanced ? s.ExhDuration() : (1.0f - inhaleFraction()) * 60.0f / s.Frequency();
+    return 1.0f / correctedPhaseDuration(te);
+}
+
+float AppControl::getRemainingTime() const {
+    return static_cast<float>(m_userSettings->Duration()) - m_sessionTotalElapsedTime;
+}
+
+void AppControl::updateTargetModeParams() {
+    m_freqProgessRatio = (m_userSettings->TargetFrequency() - m_userSettings->Frequency()) / getRemainingTime();
+    m_startFrequencyForTarget = m_userSettings->Frequency();
+    m_startTimeForTarget = context().host.clock.time();
+}
+
+void AppControl::setInspirationRatio(float sliderPosition) {
+    m_userSettings->setRatioSliderPosition(static_cast<int>(sliderPosition));
+    m_settingsChanged = true;
+}
+
+void AppControl::updateShowBreather() {
+    if (breather == nullptr) return;
+    if (m_userSettings->NightDisplay) {
+        breather->showBreather(true);
+    } else {
+        breather->showBreather(m_userSettings->DisplayBreather());
+    }
+}
+
+void AppControl::onTextPanelOpen() {
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(false);
+    m_allowUIDim = false;
+    m_allowSwipe = false;
+}
+
+void AppControl::onTextPanelClosed() {
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(true);
+    m_allowUIDim = true;
+    m_allowSwipe = true;
+}
+
+void AppControl::lockButtonPressed() {
+    m_uiDimmed = true;
+    if (lockScreen != nullptr) lockScreen->setShown(true);
+    setLockInteractable(false);
+    m_screenLocked = true;
+}
+
+void AppControl::onScreenUnlocked() {
+    if (m_timerState == TimerState::Running) setLockInteractable(true);
+    m_screenLocked = false;
+    m_uiDimmed = false;
+}
+
+void AppControl::toggleNightDisplay() {
+    UserSettings& s = *m_userSettings;
+    if (s.FirstNightDisplay()) s.setFirstNightDisplay(false);
+    s.NightDisplay = !s.NightDisplay;
+    updateShowBreather();
+}
+
+void AppControl::toggleVibrateGeneral() {
+    m_userSettings->VibrateGeneral = !m_userSettings->VibrateGeneral;
+    saveUserSettings();
+}
+
+void AppControl::togglePlayEndSessionSound(bool play) {
+    m_userSettings->setPlayEndSessionSound(play);
+}
+
+void AppControl::shareButtonPressed() {
+    if (m_lang == nullptr) return;
+    context().host.system.shareText(m_lang->getString("sharemsg"));
+}
+
+void AppControl::quitButtonPressed() {
+    saveUserSettings();
+    context().host.system.quit();
+}
+
+void AppControl::onBackground() {
+    if (m_userSettings != nullptr) saveUserSettings();
+    if (m_timerState == TimerState::Running) startButtonPressed();
+}
+
+void AppControl::onForeground() {
+    m_uiDimmed = false;
+    if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
+}
+
+void AppControl::onApplicationQuit() {
+    context().components.setApplicationIsQuitting();
+}
+
+void AppControl::onDestroy() {
+    if (m_userSettings != nullptr) saveUserSettings();
+    Singleton<AppControl>::forget(context());
+}
+
+void AppControl::showButton(Button* button, bool show) {
+    if (button == nullptr) return;
+    button->setInteractable(show);
+    button->setImageDrawn(show);
+}
+
+void AppControl::setLockInteractable(bool interactable) {
+    if (lockButton != nullptr) lockButton->setInteractable(interactable);
+}
+
+} // namespace tobrel

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/modes.hpp"
+#include "engine/user_settings.hpp"
+#include "input/swipe_recognizer.hpp"
+#include "platform/component.hpp"
+#include "platform/event.hpp"
+
+namespace tobrel {
+
+class BottomHUDController;
+class Breather;
+class Button;
+class FrequencyDisplaysController;
+class Lang;
+class Node;
+class SettingsFile;
+class StartButtonController;
+class TopHUDController;
+
+// The hub: owns the settings record, the session timer and the interface flags, and
+// runs the frame step that is the main loop.
+class AppControl : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "AppControl";
+    static constexpr float TIME_BEFORE_DIM = 5.0f;
+    static constexpr const char* VERSION_NUMBER = "Tobrel 3.2";
+    static constexpr const char* USER_SETTINGS_FILE_NAME = "UserSettings.xml";
+
+    explicit AppControl(Context& context);
+    ~AppControl() override;
+
+    // References wired in the scene; any may be missing.
+    Button* stopBttn = nullptr;
+    Button* shareBttn = nullptr;
+    Button* lockButton = nullptr;
+    Breather* breather = nullptr;
+    StartButtonController* startBttnCtrl = nullptr;
+    TopHUDController* topHUDCtrl = nullptr;
+    BottomHUDController* bottomHudCtrl = nullptr;
+    FrequencyDisplaysController* freqDisplCtrl = nullptr;
+    Node* lockScreen = nullptr;
+
+    SwipeRecognizer& swipes() { return m_swipes; }
+
+    void awake() override;
+    void start() override;
+    void update() override;  // the frame step
+    void onBackground() override;
+    void onForeground() override;
+    void onApplicationQuit() override;
+    void onDestroy() override;
+
+    // Controls.
+    void startButtonPressed();
+    void stopButtonPressed();
+    void resetTimer();
+    void lockButtonPressed();
+    void onScreenUnlocked();
+    void shareButtonPressed();
+    void quitButtonPressed();
+    void toggleNightDisplay();
+    void toggleVibrateGeneral();
+    void togglePlayEndSessionSound(bool play);
+
+    // Engine.
+    void newCycleStarts();
+    float getNextInhaleSpeed() const;
+    float getNextExhaleSpeed() const;
+    void updateTargetModeParams();
+    float getRemainingTime() const;
+    void settingsChanged() { m_settingsChanged = true; }
+    void setInspirationRatio(float sliderPosition);
+    void updateShowBreather();
+
+    // Interface flags.
+    void allowUIDim(bool allow) { m_allowUIDim = allow; }
+    void allowSwipe(bool allow) { m_allowSwipe = allow; }
+    void allowSwipeWhenFingerUp() { m_allowSwipeWhenFingerUp = true; }
+    void onTextPanelOpen();
+    void onTextPanelClosed();
+
+    // Settings file.
+    void loadUserSettings();
+    void saveUserSettings();
+
+    TimerState timerState() const { return m_timerState; }
+    void setTimerState(TimerState state) { m_timerState = state; }
+    UserSettings& userSettings() { return *m_userSettings; }
+    bool hasUserSettings() const { return m_userSettings != nullptr; }
+    float sessionTotalElapsedTime() const { return m_sessionTotalElapsedTime; }
+    float cycleDelta() const { return m_cycleDelta; }
+    bool isFirstRun() const { return m_isFirstRun; }
+    bool uiDimmed() const { return m_uiDimmed; }
+    bool screenLocked() const { return m_screenLocked; }
+    bool settingsChangedPending() const { return m_settingsChanged; }
+    const std::string& userSettingsFile() const { return m_userSettingsFile; }
+    // The session length: Duration, plus SteadyDuration in Target mode.
+    float sessionLength() const;
+
+    VoidEvent OnSessionCompleted;
+
+private:
+    void completeSession();
+    void showButton(Button* button, bool show);
+    void setLockInteractable(bool interactable);
+    // A phase's duration less half the lateness correction, kept to at least half the phase.
+    float correctedPhaseDuration(float nominal) const;
+    float inhaleFraction() const;
+
+    std::unique_ptr<SettingsFile> m_settingsFile;
+    std::unique_ptr<UserSettings> m_userSettings;
+    std::string m_userSettingsFile;
+    bool m_isFirstRun = false;
+    Lang* m_lang = nullptr;
+    SwipeRecognizer m_swipes;
+
+    TimerState m_timerState = TimerState::Stopped;
+    float m_sessionStartTime = 0.0f;
+    float m_sessionPrevElapsedTime = 0.0f;
+    float m_sessionTotalElapsedTime = 0.0f;
+    float m_cycleTotalElapsedTime = 0.0f;
+    float m_cycleDelta = 0.0f;
+    float m_freqProgessRatio = 0.0f;
+    float m_startFrequencyForTarget = 0.0f;
+    float m_startTimeForTarget = 0.0f;
+    float m_lastUIActionTime = 0.0f;
+    bool m_settingsChanged = false;
+    bool m_uiDimmed = false;
+    bool m_allowUIDim = true;
+    bool m_allowSwipe = true;
+    bool m_allowSwipeWhenFingerUp = false;
+    bool m_screenLocked = false;
+    bool m_waitForAudioStoppedToSleep = false;
+
+    friend class SwipeRecognizer;
+};
+
+} // namespace tobrel

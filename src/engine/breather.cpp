@@ -1,0 +1,97 @@
+#include "engine/breather.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/app_control.hpp"
+#include "platform/singleton.hpp"
+#include "platform/toolkit/controls.hpp"
+
+namespace tobrel {
+
+Breather::Breather(Context& context) : ColoredUIElement(context) {}
+
+float Breather::m_minScale() const {
+    return m_userSettings != nullptr && m_userSettings->NightDisplay ? 0.0f : 100.0f;
+}
+
+float Breather::m_maxScale() const {
+    return m_userSettings != nullptr && m_userSettings->NightDisplay ? 1250.0f : 450.0f;
+}
+
+void Breather::start() {
+    m_appCtrl = Singleton<AppControl>::instance(context());
+    if (m_appCtrl == nullptr) return;
+    m_userSettings = &m_appCtrl->userSettings();
+    m_appCtrl->OnSessionCompleted.subscribe(this, [this] { onSessionCompleted(); });
+    setScale(m_minScale());
+    setColor(m_userSettings->BreatherColor());
+    updateSpeeds();
+}
+
+void Breather::onDestroy() {
+    // During shutdown the hub can no longer be obtained, and there is nothing to leave.
+    if (AppControl* app = Singleton<AppControl>::instance(context())) {
+        app->OnSessionCompleted.unsubscribe(this);
+    }
+}
+
+void Breather::updateSpeeds() {
+    if (m_appCtrl == nullptr) return;
+    m_inhaleSpeed = m_appCtrl->getNextInhaleSpeed();
+    m_exhaleSpeed = m_appCtrl->getNextExhaleSpeed();
+}
+
+void Breather::Breathe() {
+    const float dt = context().host.clock.frameTime();
+    if (m_inhale) {
+        m_splineTimeCursor += dt * m_inhaleSpeed;
+        if (m_splineTimeCursor > 1.0f) {
+            m_splineTimeCursor = 1.0f;
+            m_inhale = false;
+            ++m_phaseCounter;
+            // The guidance sound and the vibration cue of the phase change join here.
+        }
+    } else {
+        m_splineTimeCursor -= dt * m_exhaleSpeed;
+        if (m_splineTimeCursor < 0.0f) {
+            if (m_appCtrl != nullptr) m_appCtrl->newCycleStarts();
+            updateSpeeds();
+            m_splineTimeCursor = 0.0f;
+            m_inhale = true;
+            ++m_phaseCounter;
+        }
+    }
+    setScale(calcCurrentScale(m_splineTimeCursor));
+}
+
+float Breather::calcCurrentScale(float position) const {
+    const float lo = m_minScale();
+    const float hi = m_maxScale();
+    if (m_userSettings != nullptr && m_userSettings->NightDisplay) {
+        return lo + (hi - lo) * position;
+    }
+    constexpr float PI = std::numbers::pi_v<float>;
+    return lo + (hi - lo) * (std::sin(PI * position - PI / 2.0f) + 1.0f) / 2.0f;
+}
+
+void Breather::reset() {
+    m_inhale = INHALE_FIRST;
+    m_splineTimeCursor = INITIAL_TIME_CURSOR;
+    m_phaseCounter = 0;
+    setScale(m_minScale());
+}
+
+void Breather::showBreather(bool isOn) {
+    if (breatherGroup != nullptr) breatherGroup->setAlpha(isOn ? 1.0f : 0.0f);
+}
+
+void Breather::onSessionCompleted() {
+    if (m_userSettings != nullptr && m_userSettings->NightDisplay) setScale(m_minScale());
+}
+
+void Breather::setScale(float scale) {
+    if (breatherTransform != nullptr) breatherTransform->setScale(scale);
+}
+
+} // namespace tobrel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/colored_ui_element.hpp"
+
+namespace tobrel {
+
+class AppControl;
+class Node;
+class OpacityGroup;
+class UserSettings;
+
+// The shape the user breathes with: a position along a size curve, advanced one frame
+// at a time while the session runs, with the phase-change cues at the top and bottom.
+class Breather : public ColoredUIElement {
+public:
+    static constexpr bool INHALE_FIRST = true;
+    static constexpr float INITIAL_TIME_CURSOR = 0.0f;
+
+    explicit Breather(Context& context);
+
+    Node* breatherTransform = nullptr;
+    OpacityGroup* breatherGroup = nullptr;
+
+    void start() override;
+    void onDestroy() override;
+
+    void Breathe();
+    void updateSpeeds();
+    void reset();
+    void showBreather(bool isOn);
+    float calcCurrentScale(float position) const;
+    void onSessionCompleted();
+
+    int PhaseCounter() const { return m_phaseCounter; }
+    float m_minScale() const;
+    float m_maxScale() const;
+
+    bool inhale() const { return m_inhale; }
+    float position() const { return m_splineTimeCursor; }
+    float inhaleSpeed() const { return m_inhaleSpeed; }
+    float exhaleSpeed() const { return m_exhaleSpeed; }
+
+private:
+    void setScale(float scale);
+
+    bool m_inhale = INHALE_FIRST;
+    float m_splineTimeCursor = INITIAL_TIME_CURSOR;
+    float m_inhaleSpeed = 0.0f;
+    float m_exhaleSpeed = 0.0f;
+    int m_phaseCounter = 0;
+    AppControl* m_appCtrl = nullptr;
+    UserSettings* m_userSettings = nullptr;
+};
+
+} // namespace tobrel

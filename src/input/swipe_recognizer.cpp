@@ -1,0 +1,134 @@
+#include "input/swipe_recognizer.hpp"
+
+#include <cmath>
+
+#include "engine/app_control.hpp"
+#include "ui/start_button_controller.hpp"
+
+namespace tobrel {
+
+Vec2 SwipeRecognizer::pixelToRelativePosition(Vec2 pixels) const {
+    return {pixels.x / static_cast<float>(m_host.screen.width()),
+            pixels.y / static_cast<float>(m_host.screen.height())};
+}
+
+float SwipeRecognizer::speedToMultiplier(float speed) {
+    if (speed < 1.0f) return 0.05f;
+    if (speed < 2.0f) return 0.25f;
+    return 1.0f;
+}
+
+bool SwipeRecognizer::isBorderTouch(Vec2 p) const {
+    const double w = m_host.screen.width();
+    const double h = m_host.screen.height();
+    const double x = p.x;
+    const double y = p.y;
+    return x < 0.025 * w || x > 0.975 * w || y < 0.025 * h || y > 0.9 * h;
+}
+
+void SwipeRecognizer::swipeUpdate() {
+    const Touch t = m_host.input.touch(0);
+    const Vec2 m = pixelToRelativePosition(t.deltaPosition);
+    float vy = 0.0f;
+    float vx = 0.0f;
+    if (t.deltaTime != 0.0f) {
+        vy = std::fabs(m.y / t.deltaTime);
+        vx = std::fabs(m.x / t.deltaTime);
+    }
+    switch (t.phase) {
+    case TouchPhase::Ended:
+        m_swipeStartPosition = {0.0f, 0.0f};
+        m_swipeDir = SwipeDirection::Unknown;
+        m_isSwipeFromScreenBorder = false;
+        return;
+    case TouchPhase::Began:
+        if (isBorderTouch(t.position)) {
+            m_isSwipeFromScreenBorder = true;
+        } else {
+            m_swipeStartPosition = pixelToRelativePosition(t.position);
+        }
+        return;
+    case TouchPhase::Stationary:
+    case TouchPhase::Cancelled:
+        return;
+    case TouchPhase::Moved:
+        break;
+    }
+    if (m_isSwipeFromScreenBorder) return;
+
+    const int touches = m_host.input.touchCount();
+    const Vec2 c = pixelToRelativePosition(t.position);
+    const Vec2 s = m_swipeStartPosition;
+    const float dy = speedToMultiplier(vy) * (c.y - s.y);
+    const float dx = speedToMultiplier(vx) * (c.x - s.x);
+
+    if (std::fabs(dy) > minSwipeDistance && m_swipeDir != SwipeDirection::Horizontal) {
+        m_swipeDir = SwipeDirection::Vertical;
+        verticalStep(touches, dy > 0.0f);
+        m_app.m_settingsChanged = true;
+        m_swipeStartPosition = c;
+    }
+    if (std::fabs(dx) > minSwipeDistance && m_swipeDir != SwipeDirection::Vertical) {
+        m_swipeDir = SwipeDirection::Horizontal;
+        horizontalStep(touches, dx > 0.0f);
+        completionCheck();
+        m_app.m_settingsChanged = true;
+        m_swipeStartPosition = c;
+    }
+}
+
+void SwipeRecognizer::verticalStep(int touches, bool up) {
+    UserSettings& s = m_app.userSettings();
+    const bool advanced = s.mode() == Mode::Advanced;
+    if (touches == 1) {
+        if (advanced) {
+            up ? s.incrementInhDuration() : s.decrementInhDuration();
+        } else {
+            up ? s.incrementFrequency() : s.decrementFrequency();
+        }
+    } else if (advanced) {
+        up ? s.incrementExhDuration() : s.decrementExhDuration();
+    } else {
+        up ? s.incrementTargetFrequency() : s.decrementTargetFrequency();
+        m_app.updateTargetModeParams();
+    }
+}
+
+void SwipeRecognizer::horizontalStep(int touches, bool right) {
+    UserSettings& s = m_app.userSettings();
+    const float e = m_app.m_sessionTotalElapsedTime;
+    if (s.mode() == Mode::Target) {
+        if (touches == 2) {
+            right ? s.incrementSteadyDuration() : s.decrementSteadyDuration(e);
+        } else if (right) {
+            if (e < static_cast<float>(s.Duration())) s.incrementDuration();
+        } else {
+            s.decrementDuration(e);
+        }
+    } else if (right) {
+        s.incrementDuration();
+    } else if (e < static_cast<float>(s.Duration())) {
+        s.decrementDuration(e);
+    }
+}
+
+void SwipeRecognizer::completionCheck() {
+    const float e = m_app.m_sessionTotalElapsedTime;
+    const float length = m_app.sessionLength();
+    StartButtonController* start = m_app.startBttnCtrl;
+    if (e < length && m_app.m_timerState == TimerState::Completed) {
+        if (start != nullptr) {
+            start->setInteractable(true);
+            start->SwitchIcon();
+        }
+        m_app.m_timerState = TimerState::Paused;
+    } else if (length <= e && m_app.m_timerState == TimerState::Paused) {
+        if (start != nullptr) {
+            start->setInteractable(false);
+            start->SwitchIcon();
+        }
+        m_app.m_timerState = TimerState::Completed;
+    }
+}
+
+} // namespace tobrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/geometry.hpp"
+#include "platform/host.hpp"
+
+namespace tobrel {
+
+class AppControl;
+
+enum class SwipeDirection { Unknown = 0, Vertical = 1, Horizontal = 2 };
+
+// Turns one- and two-finger drags into steps of the rhythm and the session length.
+// Part of the hub: the frame step feeds it while one or two fingers touch the screen.
+class SwipeRecognizer {
+public:
+    SwipeRecognizer(AppControl& app, Host& host) : m_app(app), m_host(host) {}
+
+    // Weighted travel, in screen fractions, that makes one step. A deliberate flick of
+    // about a tenth of the screen makes one step; a slow drag needs twenty times more.
+    float minSwipeDistance = 0.08f;
+
+    void swipeUpdate();
+    Vec2 pixelToRelativePosition(Vec2 pixels) const;
+    static float speedToMultiplier(float speed);
+
+    SwipeDirection direction() const { return m_swipeDir; }
+    bool isSwipeFromScreenBorder() const { return m_isSwipeFromScreenBorder; }
+
+private:
+    bool isBorderTouch(Vec2 p) const;
+    void verticalStep(int touches, bool up);
+    void horizontalStep(int touches, bool right);
+    void completionCheck();
+
+    AppControl& m_app;
+    Host& m_host;
+    Vec2 m_swipeStartPosition;
+    SwipeDirection m_swipeDir = SwipeDirection::Unknown;
+    bool m_isSwipeFromScreenBorder = false;
+};
+
+} // namespace tobrel
