@@ -59,6 +59,7 @@ private:
     std::vector<Component*> m_awakeOrder;
     std::vector<Component*> m_startOrder;
     std::vector<Component*> m_updateOrder;
+    std::vector<Component*> m_backgroundOrder;
     AppControl* m_appControl = nullptr;
     Breather* m_breather = nullptr;
     bool m_quit = false;

@@ -205,8 +205,11 @@ UserSettings SettingsFile::load(const std::string& versionNumber) {
     std::string failure;
     try {
         if (!m_storage.exists(m_path)) {
-            failure = "the file does not exist";
-        } else if (const auto text = m_storage.readText(m_path, MAX_FILE_BYTES); !text) {
+            // A first launch: nothing is wrong.
+            m_log.info("AppControl : no settings file yet; using the defaults");
+            return UserSettings(versionNumber);
+        }
+        if (const auto text = m_storage.readText(m_path, MAX_FILE_BYTES); !text) {
             failure = "the file is unreadable or larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
         } else if (auto record = readRecord(*text, versionNumber, failure)) {
             return std::move(*record);

@@ -1,1 +1,98 @@
-int main() { return 0; }
+// tobrel-sim: the whole application on the simulated host, driven by one JSON object per
+// line on standard input, printing JSON lines. See the README for the commands.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "commands.hpp"
+
+namespace {
+
+void usage() {
+    std::cerr << "usage: tobrel-sim [--data DIR] [--resources DIR] [--lang LANGUAGE] "
+                 "[--platform Android|iPhone|Other] [--vibrator|--no-vibrator] [--screen WxH] [--fps N]\n";
+}
+
+bool parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
+    options.resourcesFolder = TOBREL_RESOURCES_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--data") {
+            options.dataFolder = value();
+        } else if (arg == "--resources") {
+            options.resourcesFolder = value();
+        } else if (arg == "--lang") {
+            options.language = value();
+        } else if (arg == "--platform") {
+            const std::string p = value();
+            if (p == "Android") {
+                options.platform = tobrel::PlatformKind::Android;
+            } else if (p == "iPhone") {
+                options.platform = tobrel::PlatformKind::IPhone;
+            } else if (p == "Other") {
+                options.platform = tobrel::PlatformKind::Other;
+            } else {
+                throw std::invalid_argument("unknown platform " + p);
+            }
+        } else if (arg == "--vibrator") {
+            options.vibrator = true;
+        } else if (arg == "--no-vibrator") {
+            options.vibrator = false;
+        } else if (arg == "--screen") {
+            const std::string s = value();
+            const auto x = s.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--screen takes WxH");
+            options.width = std::stoi(s.substr(0, x));
+            options.height = std::stoi(s.substr(x + 1));
+            if (options.width <= 0 || options.height <= 0) throw std::invalid_argument("--screen takes WxH");
+        } else if (arg == "--fps") {
+            const double fps = std::stod(value());
+            if (!(fps > 0.0)) throw std::invalid_argument("--fps must be positive");
+            options.frameTime = static_cast<float>(1.0 / fps);
+        } else {
+            throw std::invalid_argument("unknown option " + arg);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tobrel::sim::SimOptions options;
+    try {
+        parseOptions(argc, argv, options);
+    } catch (const std::exception& e) {
+        std::cerr << "tobrel-sim: " << e.what() << "\n";
+        usage();
+        return 2;
+    }
+    std::error_code error;
+    if (options.dataFolder.empty()) {
+        // A fresh private data folder: a first launch.
+        options.dataFolder = (std::filesystem::temp_directory_path() / "tobrel-sim-XXXXXX").string();
+        if (mkdtemp(options.dataFolder.data()) == nullptr) {
+            std::cerr << "tobrel-sim: cannot create a data folder\n";
+            return 1;
+        }
+    } else if (!std::filesystem::create_directories(options.dataFolder, error) && error) {
+        std::cerr << "tobrel-sim: cannot create " << options.dataFolder << ": " << error.message() << "\n";
+        return 1;
+    }
+
+    tobrel::sim::SimApp app(options);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const std::string out = tobrel::runner::runLine(app, line);
+        if (!out.empty()) std::cout << out << std::endl;
+    }
+    app.quit();
+    return 0;
+}

@@ -1,0 +1,262 @@
+#include "app/scene.hpp"
+
+#include "engine/app_control.hpp"
+#include "engine/breather.hpp"
+#include "engine/frequency_displays_controller.hpp"
+#include "platform/toolkit/controls.hpp"
+#include "text/accessible_names.hpp"
+#include "text/gui_text_localize.hpp"
+#include "ui/bottom_hud_controller.hpp"
+#include "ui/lock_screen.hpp"
+#include "ui/main_background.hpp"
+#include "ui/start_button_controller.hpp"
+#include "ui/top_hud_controller.hpp"
+#include "ui/unlock_slider.hpp"
+
+namespace tobrel {
+
+namespace {
+
+// A deliberate flick of about a tenth of the screen makes one step.
+constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+
+// Soft, calm tints for the breather ("red,green,blue,alpha", 0..255); 4 is the default.
+const std::vector<std::string> BREATHER_COLORS = {
+    "255,255,255,255", "255,214,170,255", "255,183,197,255", "199,179,255,255", "140,210,230,255",
+    "150,222,190,255", "255,228,140,255", "120,160,255,255", "255,150,120,255",
+};
+
+// Dark, quiet backgrounds that keep every breather tint legible; 6 is the default.
+const std::vector<std::string> BACKGROUND_COLORS = {
+    "0,0,0,255",    "18,24,38,255", "28,40,56,255", "24,48,48,255",   "44,30,56,255",
+    "60,60,66,255", "16,36,58,255", "36,52,40,255", "52,36,30,255",
+};
+
+template <class T>
+T& addComponent(ComponentRegistry& components, Context& context, const std::string& objectName) {
+    return components.add(std::make_unique<T>(context), objectName);
+}
+
+} // namespace
+
+Scene::Scene(Host& host)
+    : m_host(host), m_delayedCalls(host.clock),
+      m_context{host, m_components, m_widgets, m_tweens, m_delayedCalls} {
+    build();
+}
+
+Scene::~Scene() {
+    if (!m_quit) m_components.clear();
+}
+
+void Scene::build() {
+    WidgetRegistry& w = m_widgets;
+
+    // Widgets, named after the fields they fill.
+    auto& mainBackground = w.add<Image>("mainBackground");
+    auto& breatherGroup = w.add<OpacityGroup>("breatherGroup");
+    auto& breatherNode = w.add<Node>("breather");
+    auto& breatherImage = w.add<Image>("breatherImage");
+    w.add<Node>("breatherMin").setScale(100.0f);
+    w.add<Node>("breatherMax").setScale(450.0f);
+    w.add<OpacityGroup>("topHUD");
+    auto& progressBar = w.add<Slider>("progressBar");
+    auto& steadyDurBar = w.add<Slider>("steadyDurBar");
+    auto& counterText = w.add<Label>("counterText");
+    auto& durationText = w.add<Label>("durationText");
+    w.add<OpacityGroup>("freqHUD");
+    auto& leftLabelText = w.add<Label>("leftLabelText");
+    auto& leftText = w.add<Label>("leftText");
+    auto& centerLabelText = w.add<Label>("centerLabelText");
+    auto& centerText = w.add<Label>("centerText");
+    auto& rightLabelText = w.add<Label>("rightLabelText");
+    auto& rightText = w.add<Label>("rightText");
+    w.add<OpacityGroup>("hud");
+    auto& startBttn = w.add<Button>("startBttn");
+    auto& startBttnIcon = w.add<Image>("startBttnIcon");
+    auto& stopBttn = w.add<Button>("stopBttn");
+    auto& shareBttn = w.add<Button>("shareBttn");
+    auto& lockButton = w.add<Button>("lockButton");
+    auto& infoPanelButton = w.add<Button>("infoPanelButton");
+    auto& helpButton = w.add<Button>("helpButton");
+    auto& quitButton = w.add<Button>("quitButton");
+    auto& vibrationButton = w.add<Button>("vibrationButton");
+    auto& audioSwitchButton = w.add<Button>("audioSwitchButton");
+    auto& lockScreenNode = w.add<Node>("lockScreen");
+    auto& unlockSliderWidget = w.add<Slider>("unlockSlider");
+    auto& unlockLabel = w.add<Label>("unlockLabel");
+    w.add<OpacityGroup>("messageBox").setAlpha(0.0f);
+    w.add<Label>("messageText");
+    breatherGroup.setInteractable(false);
+
+    // Initial states: the lock control is usable only while a session runs; the lock
+    // screen is hidden until the user locks.
+    lockButton.setInteractable(false);
+    lockScreenNode.setShown(false);
+    unlockSliderWidget.setRange(0.0f, 1.0f);
+
+    // Components.
+    ComponentRegistry& c = m_components;
+    Context& ctx = m_context;
+    auto& app = addComponent<AppControl>(c, ctx, "AppControl");
+    auto& breather = addComponent<Breather>(c, ctx, "Breather");
+    auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
+    auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
+    auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
+    auto& startCtrl = addComponent<StartButtonController>(c, ctx, "StartButton");
+    auto& bottomHUD = addComponent<BottomHUDController>(c, ctx, "HUD");
+    auto& lockScreen = addComponent<LockScreen>(c, ctx, "LockScreen");
+    auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
+    auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
+    auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+
+    app.stopBttn = &stopBttn;
+    app.shareBttn = &shareBttn;
+    app.lockButton = &lockButton;
+    app.breather = &breather;
+    app.startBttnCtrl = &startCtrl;
+    app.topHUDCtrl = &topHUD;
+    app.bottomHudCtrl = &bottomHUD;
+    app.freqDisplCtrl = &freqDispl;
+    app.lockScreen = &lockScreenNode;
+    app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
+
+    breather.breatherTransform = &breatherNode;
+    breather.breatherGroup = &breatherGroup;
+    breather.coloredElement = &breatherImage;
+    breather.colors = BREATHER_COLORS;
+    background.coloredElement = &mainBackground;
+    background.colors = BACKGROUND_COLORS;
+
+    topHUD.progressBar = &progressBar;
+    topHUD.steadyDurBar = &steadyDurBar;
+    topHUD.counterText = &counterText;
+    topHUD.durationText = &durationText;
+    topHUD.quitButton = &quitButton;
+
+    freqDispl.leftLabelText = &leftLabelText;
+    freqDispl.leftText = &leftText;
+    freqDispl.centerLabelText = &centerLabelText;
+    freqDispl.centerText = &centerText;
+    freqDispl.rightLabelText = &rightLabelText;
+    freqDispl.rightText = &rightText;
+
+    startCtrl.button = &startBttn;
+    startCtrl.buttonIcon = &startBttnIcon;
+
+    bottomHUD.infoPanelButton = &infoPanelButton;
+    bottomHUD.helpButton = &helpButton;
+    bottomHUD.quitButton = &quitButton;
+    bottomHUD.vibrationButton = &vibrationButton;
+
+    lockScreen.cover = &lockScreenNode;
+    unlockSlider.lockScreen = &lockScreen;
+    unlockSlider.slider = &unlockSliderWidget;
+    unlockLabelText.label = &unlockLabel;
+    unlockLabelText.localizeKey = "label_unlock";
+
+    accessible.names = {
+        {&startBttn, "a11y_start"},          {&stopBttn, "a11y_stop"},
+        {&shareBttn, "a11y_share"},          {&lockButton, "a11y_lock"},
+        {&infoPanelButton, "a11y_info"},     {&helpButton, "a11y_help"},
+        {&quitButton, "a11y_quit"},          {&vibrationButton, "a11y_vibration"},
+        {&audioSwitchButton, "a11y_sound_on"}, {&unlockSliderWidget, "a11y_unlock"},
+        {&breatherGroup, "a11y_breather"},   {&progressBar, "a11y_progress"},
+    };
+
+    // Bindings: what each control calls, in order.
+    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
+    // After a stop the icon must offer to start again.
+    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&startCtrl] { startCtrl.setPlayIcon(); }};
+    shareBttn.onClick = {[&app] { app.shareButtonPressed(); }};
+    lockButton.onClick = {[&app] { app.lockButtonPressed(); }};
+    quitButton.onClick = {[&app] { app.quitButtonPressed(); }};
+    unlockSliderWidget.onPointerDown = {[&unlockSlider] { unlockSlider.onPointerDown(); }};
+    unlockSliderWidget.onPointerUp = {[&unlockSlider] { unlockSlider.onPointerUp(); }};
+    unlockSliderWidget.onValueChanged = {[&unlockSlider](float v) { unlockSlider.onValueChanged(v); }};
+
+    // The fixed orders of the lifecycle. AccessibleNames runs before the start control
+    // so that the control's own name (which says start, pause or resume) wins.
+    m_awakeOrder = {&app};
+    m_startOrder = {&app,      &breather,     &background, &topHUD,          &freqDispl, &accessible,
+                    &startCtrl, &unlockLabelText};
+    m_updateOrder = {&app};
+    m_backgroundOrder = {&app, &startCtrl};
+    m_appControl = &app;
+    m_breather = &breather;
+}
+
+void Scene::awake() {
+    for (Component* component : m_awakeOrder) component->awake();
+}
+
+void Scene::start() {
+    for (Component* component : m_startOrder) component->start();
+}
+
+void Scene::frame() {
+    for (Component* component : m_updateOrder) component->update();
+    m_tweens.advance(m_host.clock.frameTime());
+    m_delayedCalls.run();
+}
+
+void Scene::setBackground(bool inBackground) {
+    for (Component* component : m_backgroundOrder) {
+        if (inBackground) {
+            component->onBackground();
+        } else {
+            component->onForeground();
+        }
+    }
+}
+
+void Scene::quit() {
+    if (m_quit) return;
+    for (const auto& component : m_components.all()) component->onApplicationQuit();
+    m_components.clear();
+    m_quit = true;
+}
+
+bool Scene::click(const std::string& widget) {
+    auto* button = m_widgets.find<Button>(widget);
+    if (button == nullptr) return false;
+    button->click();
+    return true;
+}
+
+bool Scene::setSliderValue(const std::string& widget, float value) {
+    auto* slider = m_widgets.find<Slider>(widget);
+    if (slider == nullptr) return false;
+    slider->userSetValue(value);
+    return true;
+}
+
+bool Scene::setToggle(const std::string& widget, bool on) {
+    auto* toggle = m_widgets.find<Toggle>(widget);
+    if (toggle == nullptr) return false;
+    toggle->userSetIsOn(on);
+    return true;
+}
+
+bool Scene::setDropdown(const std::string& widget, int value) {
+    auto* dropdown = m_widgets.find<Dropdown>(widget);
+    if (dropdown == nullptr) return false;
+    dropdown->userSetValue(value);
+    return true;
+}
+
+bool Scene::pointerDown(const std::string& widget) {
+    Widget* target = m_widgets.find(widget);
+    if (target == nullptr) return false;
+    target->pointerDown();
+    return true;
+}
+
+bool Scene::pointerUp(const std::string& widget) {
+    Widget* target = m_widgets.find(widget);
+    if (target == nullptr) return false;
+    target->pointerUp();
+    return true;
+}
+
+} // namespace tobrel

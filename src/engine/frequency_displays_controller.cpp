@@ -1,0 +1,106 @@
+#include "engine/frequency_displays_controller.hpp"
+
+#include "engine/app_control.hpp"
+#include "platform/context.hpp"
+#include "platform/formats.hpp"
+#include "platform/singleton.hpp"
+#include "platform/toolkit/controls.hpp"
+#include "text/lang.hpp"
+
+namespace tobrel {
+
+namespace {
+
+void show(Label* label, bool shown) {
+    if (label != nullptr) label->setShown(shown);
+}
+
+void write(Label* label, const std::string& text) {
+    if (label != nullptr) label->setText(text);
+}
+
+} // namespace
+
+void FrequencyDisplaysController::start() {
+    m_lang = Singleton<Lang>::instance(context());
+    write(centerLabelText, getString("freqlabel"));
+    write(leftLabelText, getString("inhalation"));
+    write(rightLabelText, getString("exhalation"));
+    if (AppControl* app = Singleton<AppControl>::instance(context())) m_userSettings = &app->userSettings();
+    updateTargetMode();
+    updateAdvancedMode();
+}
+
+std::string FrequencyDisplaysController::getString(const std::string& id) const {
+    return m_lang != nullptr ? m_lang->getString(id) : id;
+}
+
+std::string FrequencyDisplaysController::frequencyText(float frequency) const {
+    return formatTwoDecimals(frequency, m_lang != nullptr ? m_lang->decimalSeparator() : '.');
+}
+
+std::string FrequencyDisplaysController::secondsText(float seconds) const {
+    return formatGeneral(seconds, m_lang != nullptr ? m_lang->decimalSeparator() : '.') + SECONDS_MARK;
+}
+
+void FrequencyDisplaysController::updateAdvancedMode() {
+    if (m_userSettings == nullptr) return;
+    const bool advanced = m_userSettings->mode() == Mode::Advanced;
+    show(leftLabelText, advanced);
+    show(rightLabelText, advanced);
+    show(leftText, advanced);
+    show(rightText, advanced);
+    show(centerText, !advanced);
+    if (advanced) {
+        update();
+    } else {
+        write(centerLabelText, getString("freqlabel"));
+        updateTargetMode();
+    }
+}
+
+void FrequencyDisplaysController::updateTargetMode() {
+    if (m_userSettings == nullptr) {
+        AppControl* app = Singleton<AppControl>::instance(context());
+        if (app == nullptr) return;
+        m_userSettings = &app->userSettings();
+    }
+    switch (m_userSettings->mode()) {
+    case Mode::Target:
+        show(leftText, true);
+        show(rightText, true);
+        write(centerText, TARGET_ARROW);
+        break;
+    case Mode::Normal:
+    case Mode::Yoga:
+        show(leftText, false);
+        show(rightText, false);
+        break;
+    case Mode::Advanced:
+        break;
+    }
+    update();
+}
+
+void FrequencyDisplaysController::update() {
+    if (m_userSettings == nullptr) return;
+    const UserSettings& s = *m_userSettings;
+    switch (s.mode()) {
+    case Mode::Advanced:
+        write(leftText, secondsText(s.InhDuration()));
+        write(rightText, secondsText(s.ExhDuration()));
+        write(centerLabelText,
+              frequencyText(60.0f / (s.InhDuration() + s.ExhDuration())) + " " + getString("freqlabel"));
+        break;
+    case Mode::Target:
+        write(leftText, frequencyText(s.Frequency()));
+        write(rightText, frequencyText(s.TargetFrequency()));
+        break;
+    case Mode::Normal:
+    case Mode::Yoga:
+        write(centerText, frequencyText(s.Frequency()));
+        break;
+    }
+}
+
+} // namespace tobrel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+namespace tobrel {
+
+class Button;
+class Widget;
+
+// The bottom bar's info, help, quit and vibration buttons: enabled, disabled, shown or
+// hidden as panels open and close and as the device allows.
+class BottomHUDController : public Component {
+public:
+    using Component::Component;
+
+    Button* infoPanelButton = nullptr;
+    Button* helpButton = nullptr;
+    Button* quitButton = nullptr;
+    Widget* vibrationButton = nullptr;
+
+    void enableInfoButtons(bool enabled);
+    void showVibrationButton(bool show);
+    void displayQuitButton();
+};
+
+} // namespace tobrel

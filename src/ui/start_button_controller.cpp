@@ -1,0 +1,60 @@
+#include "ui/start_button_controller.hpp"
+
+#include "engine/app_control.hpp"
+#include "platform/context.hpp"
+#include "platform/singleton.hpp"
+#include "platform/toolkit/controls.hpp"
+#include "text/lang.hpp"
+
+namespace tobrel {
+
+void StartButtonController::start() {
+    showIcon();
+}
+
+bool StartButtonController::Interactable() const {
+    return button != nullptr && button->interactable();
+}
+
+void StartButtonController::setInteractable(bool interactable) {
+    if (button != nullptr) button->setInteractable(interactable);
+    if (buttonIcon != nullptr) buttonIcon->setDrawn(interactable);
+}
+
+void StartButtonController::SwitchIcon() {
+    if (m_isPlayIcon) {
+        setPauseIcon();
+    } else {
+        setPlayIcon();
+    }
+}
+
+void StartButtonController::setPlayIcon() {
+    m_isPlayIcon = true;
+    showIcon();
+}
+
+void StartButtonController::setPauseIcon() {
+    m_isPlayIcon = false;
+    showIcon();
+}
+
+// The going to the background pauses a running session; the icon follows it here.
+void StartButtonController::onBackground() {
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (!m_isPlayIcon && app != nullptr && app->timerState() != TimerState::Completed) SwitchIcon();
+}
+
+void StartButtonController::showIcon() {
+    if (buttonIcon != nullptr) buttonIcon->setPicture(m_isPlayIcon ? playPicture : pausePicture);
+    if (button == nullptr) return;
+    // The name says what a tap would do: start, resume or pause.
+    Lang* lang = Singleton<Lang>::instance(context());
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (lang == nullptr) return;
+    std::string id = "a11y_pause";
+    if (m_isPlayIcon) id = app != nullptr && app->timerState() == TimerState::Paused ? "a11y_resume" : "a11y_start";
+    button->setAccessibleName(lang->getString(id));
+}
+
+} // namespace tobrel

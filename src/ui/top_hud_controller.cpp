@@ -1,0 +1,70 @@
+#include "ui/top_hud_controller.hpp"
+
+#include "engine/app_control.hpp"
+#include "engine/utilities.hpp"
+#include "platform/context.hpp"
+#include "platform/singleton.hpp"
+#include "platform/toolkit/controls.hpp"
+
+namespace tobrel {
+
+bool TopHUDController::takeUserSettings() {
+    if (m_userSettings == nullptr) {
+        if (AppControl* app = Singleton<AppControl>::instance(context())) m_userSettings = &app->userSettings();
+    }
+    return m_userSettings != nullptr;
+}
+
+void TopHUDController::start() {
+    if (!takeUserSettings()) return;
+    const auto duration = static_cast<float>(m_userSettings->Duration());
+    const auto steady = static_cast<float>(m_userSettings->SteadyDuration());
+    if (progressBar != nullptr) {
+        progressBar->setRange(0.0f, duration);
+        progressBar->setValueWithoutNotify(0.0f);
+    }
+    if (steadyDurBar != nullptr) {
+        steadyDurBar->setRange(0.0f, duration + steady);
+        steadyDurBar->setValueWithoutNotify(steady);
+    }
+    if (durationText != nullptr) durationText->setText(Utilities::secondsToMinSecString(duration));
+    if (counterText != nullptr) counterText->setText("00:00");
+    if (quitButton != nullptr && context().host.system.platform() == PlatformKind::IPhone) {
+        quitButton->setShown(false);
+    }
+}
+
+void TopHUDController::updateSteadyDurBarActivation() {
+    if (!takeUserSettings() || steadyDurBar == nullptr) return;
+    steadyDurBar->setShown(m_userSettings->mode() == Mode::Target);
+}
+
+void TopHUDController::updateDurations(float elapsedTime) {
+    if (!takeUserSettings()) return;
+    const bool target = m_userSettings->mode() == Mode::Target;
+    const auto duration = static_cast<float>(m_userSettings->Duration());
+    const auto steady = static_cast<float>(m_userSettings->SteadyDuration());
+    if (progressBar != nullptr) progressBar->setRange(0.0f, target ? duration + steady : duration);
+    if (steadyDurBar != nullptr) {
+        steadyDurBar->setRange(0.0f, duration + steady);
+        steadyDurBar->setValueWithoutNotify(steady);
+    }
+    std::string text = Utilities::secondsToMinSecString(duration);
+    if (target) text += "\n+" + Utilities::secondsToMinSecString(steady);
+    // The label is rewritten only when its text changes.
+    if (durationText != nullptr) durationText->setText(text);
+    update(elapsedTime);
+}
+
+void TopHUDController::update(float elapsedTime) {
+    if (m_userSettings == nullptr) return;
+    if (progressBar != nullptr) progressBar->setValueWithoutNotify(elapsedTime);
+    if (counterText != nullptr) counterText->setText(Utilities::secondsToMinSecString(elapsedTime));
+}
+
+void TopHUDController::reset() {
+    if (progressBar != nullptr) progressBar->setValueWithoutNotify(0.0f);
+    if (counterText != nullptr) counterText->setText("00:00");
+}
+
+} // namespace tobrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+namespace tobrel {
+
+class Label;
+class Slider;
+class UserSettings;
+class Widget;
+
+// The top of the main screen: progress bar, elapsed counter, session duration and, in
+// Target mode, the steady part.
+class TopHUDController : public Component {
+public:
+    using Component::Component;
+
+    Slider* progressBar = nullptr;
+    Slider* steadyDurBar = nullptr;
+    Label* counterText = nullptr;
+    Label* durationText = nullptr;
+    Widget* quitButton = nullptr;
+
+    void start() override;
+    void updateSteadyDurBarActivation();
+    // Both bars' ranges and the duration text, then update().
+    void updateDurations(float elapsedTime);
+    // The progress bar and the counter.
+    void update(float elapsedTime);
+    void reset();
+
+private:
+    bool takeUserSettings();
+
+    UserSettings* m_userSettings = nullptr;
+};
+
+} // namespace tobrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/app_control.hpp"
+#include "engine/breather.hpp"
+#include "platform/sim/sim_app.hpp"
+#include "platform/toolkit/controls.hpp"
+#include "support/temp_folder.hpp"
+
+namespace tobrel::test {
+
+// The whole application on the simulated host, in a fresh data folder, with the
+// packaged resources. launch() starts it (again: a second launch on the same folder is
+// the next run of the app).
+class SimFixture : public ::testing::Test {
+protected:
+    sim::SimOptions options() const;
+    sim::SimApp& launch();
+    sim::SimApp& launch(const sim::SimOptions& options);
+    // Ends the running app (its last save) and starts it again on the same data folder.
+    sim::SimApp& relaunch();
+
+    sim::SimApp& sim() { return *m_app; }
+    AppControl& app() { return m_app->app(); }
+    UserSettings& settings() { return m_app->app().userSettings(); }
+    Breather& breather() { return m_app->breather(); }
+    sim::SimLog& log() { return m_app->host().log; }
+    template <class W>
+    W& widget(const std::string& name) {
+        W* w = m_app->scene().widgets().find<W>(name);
+        if (w == nullptr) throw std::runtime_error("no widget " + name);
+        return *w;
+    }
+    float scale() { return widget<Node>("breather").scale(); }
+
+    // A flick across a given fraction of the screen, fast enough to count fully.
+    void flick(float dxFraction, float dyFraction, int fingers = 1);
+
+    TempFolder m_data;
+    std::unique_ptr<sim::SimApp> m_app;
+};
+
+} // namespace tobrel::test

@@ -1,0 +1,133 @@
+#include "commands.hpp"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "state_paths.hpp"
+
+namespace tobrel::runner {
+
+using nlohmann::json;
+
+namespace {
+
+// A command that cannot be carried out, with the reason printed for the user.
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+double positiveNumber(const json& value, const char* what) {
+    if (!value.is_number() || value.get<double>() <= 0.0) {
+        throw CommandError(std::string(what) + " must be a positive number");
+    }
+    return value.get<double>();
+}
+
+Vec2 point(const json& value, const char* what) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        throw CommandError(std::string(what) + " must be [x, y]");
+    }
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+TouchPhase touchPhase(const std::string& name) {
+    if (name == "began") return TouchPhase::Began;
+    if (name == "moved") return TouchPhase::Moved;
+    if (name == "stationary") return TouchPhase::Stationary;
+    if (name == "ended") return TouchPhase::Ended;
+    if (name == "cancelled") return TouchPhase::Cancelled;
+    throw CommandError("unknown touch phase '" + name + "'");
+}
+
+void touch(sim::SimApp& app, const json& list) {
+    if (!list.is_array()) throw CommandError("touch must be a list of touches");
+    std::vector<Touch> touches;
+    for (const json& t : list) {
+        if (!t.is_object()) throw CommandError("each touch must be an object");
+        Touch touch;
+        touch.fingerId = t.value("id", static_cast<int>(touches.size()));
+        touch.position = point(t.value("pos", json::array({0, 0})), "pos");
+        touch.deltaPosition = point(t.value("delta", json::array({0, 0})), "delta");
+        touch.deltaTime = t.value("dt", 0.0f);
+        touch.phase = touchPhase(t.value("phase", std::string("moved")));
+        touches.push_back(touch);
+    }
+    app.touchNextFrame(std::move(touches));
+}
+
+void drag(sim::SimApp& app, const json& d) {
+    if (!d.is_object()) throw CommandError("drag must be an object");
+    const int fingers = d.value("fingers", 1);
+    if (fingers != 1 && fingers != 2) throw CommandError("fingers must be 1 or 2");
+    app.drag(point(d.at("from"), "from"), point(d.at("to"), "to"),
+             positiveNumber(d.value("seconds", json(0.1)), "seconds"), fingers);
+}
+
+void set(sim::SimApp& app, const json& values) {
+    if (!values.is_object()) throw CommandError("set must be an object of control names and values");
+    for (const auto& [name, value] : values.items()) {
+        bool found = false;
+        if (value.is_boolean()) {
+            found = app.setToggle(name, value.get<bool>());
+        } else if (value.is_number_integer() && app.setDropdown(name, value.get<int>())) {
+            found = true;
+        } else if (value.is_number()) {
+            found = app.setSlider(name, value.get<float>());
+        } else {
+            throw CommandError("the value for '" + name + "' must be a number or true/false");
+        }
+        if (!found) throw CommandError("no slider, toggle or drop-down named '" + name + "'");
+    }
+}
+
+std::string run(sim::SimApp& app, const json& command) {
+    if (!command.is_object() || command.size() != 1) {
+        throw CommandError("each line must be an object with one command");
+    }
+    const auto& [name, arg] = *command.items().begin();
+    if (name == "dt") {
+        app.setFrameTime(static_cast<float>(positiveNumber(arg, "dt")));
+    } else if (name == "frames") {
+        if (!arg.is_number_integer() || arg.get<int>() < 0) throw CommandError("frames must be a whole number");
+        app.frames(arg.get<int>());
+    } else if (name == "run") {
+        app.advance(positiveNumber(arg, "run"));
+    } else if (name == "press") {
+        if (!arg.is_string()) throw CommandError("press takes a control name");
+        if (!app.tap(arg.get<std::string>())) throw CommandError("no control named '" + arg.get<std::string>() + "'");
+    } else if (name == "set") {
+        set(app, arg);
+    } else if (name == "drag") {
+        drag(app, arg);
+    } else if (name == "touch") {
+        touch(app, arg);
+    } else if (name == "background") {
+        if (!arg.is_boolean()) throw CommandError("background takes true or false");
+        app.setBackground(arg.get<bool>());
+    } else if (name == "get") {
+        if (!arg.is_string()) throw CommandError("get takes a path");
+        auto value = readPath(app, arg.get<std::string>());
+        if (!value) throw CommandError("unknown path '" + arg.get<std::string>() + "'");
+        return json{{arg.get<std::string>(), *value}}.dump();
+    } else if (name == "state") {
+        return readAll(app).dump();
+    } else {
+        throw CommandError("unknown command '" + name + "'");
+    }
+    return {};
+}
+
+} // namespace
+
+std::string runLine(sim::SimApp& app, const std::string& line) {
+    try {
+        return run(app, json::parse(line));
+    } catch (const CommandError& e) {
+        return json{{"error", e.what()}}.dump();
+    } catch (const json::exception& e) {
+        return json{{"error", std::string("malformed line: ") + e.what()}}.dump();
+    }
+}
+
+} // namespace tobrel::runner

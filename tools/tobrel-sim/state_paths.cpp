@@ -1,0 +1,143 @@
+#include "state_paths.hpp"
+
+#include <cmath>
+
+#include "engine/app_control.hpp"
+#include "engine/breather.hpp"
+#include "engine/modes.hpp"
+#include "engine/settings_properties.hpp"
+#include "platform/formats.hpp"
+#include "platform/toolkit/controls.hpp"
+
+namespace tobrel::runner {
+
+using nlohmann::json;
+
+namespace {
+
+// Collects a widget's properties as JSON.
+class JsonSink : public WidgetSink {
+public:
+    json properties = json::object();
+    void setBool(const std::string&, std::string_view property, bool value) override {
+        properties[std::string(property)] = value;
+    }
+    void setNumber(const std::string&, std::string_view property, double value) override {
+        properties[std::string(property)] = floatJson(static_cast<float>(value));
+    }
+    void setText(const std::string&, std::string_view property, std::string_view value) override {
+        properties[std::string(property)] = std::string(value);
+    }
+    void setColor(const std::string&, std::string_view property, Color c) override {
+        properties[std::string(property)] = {floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)};
+    }
+    void setTextList(const std::string&, std::string_view property, const std::vector<std::string>& v) override {
+        properties[std::string(property)] = v;
+    }
+    void fireTrigger(const std::string&, std::string_view trigger) override {
+        properties["trigger"] = std::string(trigger);
+    }
+};
+
+json widgetProperties(const Widget& widget) {
+    JsonSink sink;
+    widget.describe(sink);
+    return sink.properties;
+}
+
+json settingJson(const SettingValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                return floatJson(v);
+            } else {
+                return v;
+            }
+        },
+        value);
+}
+
+const char* levelName(sim::LogLine::Level level) {
+    switch (level) {
+    case sim::LogLine::Level::Info: return "info";
+    case sim::LogLine::Level::Warning: return "warning";
+    case sim::LogLine::Level::Error: return "error";
+    }
+    return "info";
+}
+
+json takeLog(sim::SimApp& app) {
+    json lines = json::array();
+    for (const sim::LogLine& line : app.host().log.takeNew()) {
+        lines.push_back({{"level", levelName(line.level)}, {"text", line.text}});
+    }
+    return lines;
+}
+
+json breatherScale(const Breather& breather) {
+    return breather.breatherTransform != nullptr ? floatJson(breather.breatherTransform->scale()) : json();
+}
+
+} // namespace
+
+json floatJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    return std::stod(formatGeneral(value));
+}
+
+std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
+    AppControl& control = app.app();
+    Breather& breather = app.breather();
+    if (path == "timerState") return timerStateName(control.timerState());
+    if (path == "elapsed") return floatJson(control.sessionTotalElapsedTime());
+    if (path == "clock") return floatJson(app.host().clock.time());
+    if (path == "breather.scale") return breatherScale(breather);
+    if (path == "breather.position") return floatJson(breather.position());
+    if (path == "breather.inhale") return breather.inhale();
+    if (path == "breather.phaseCounter") return breather.PhaseCounter();
+    if (path == "completedEvents") return app.completedEvents();
+    if (path == "log") return takeLog(app);
+    if (path == "file") {
+        auto text = app.settingsFileText();
+        return text ? json(*text) : json(nullptr);
+    }
+    if (path.rfind("settings.", 0) == 0) {
+        const SettingProperty* property = findSettingProperty(path.substr(9));
+        if (property == nullptr) return std::nullopt;
+        return settingJson(property->get(control.userSettings()));
+    }
+    if (path.rfind("widget.", 0) == 0) {
+        const std::string rest = path.substr(7);
+        const auto dot = rest.rfind('.');
+        if (dot == std::string::npos) return std::nullopt;
+        const Widget* widget = app.scene().widgets().find(rest.substr(0, dot));
+        if (widget == nullptr) return std::nullopt;
+        const json properties = widgetProperties(*widget);
+        const auto it = properties.find(rest.substr(dot + 1));
+        if (it == properties.end()) return std::nullopt;
+        return *it;
+    }
+    return std::nullopt;
+}
+
+json readAll(sim::SimApp& app) {
+    json all = json::object();
+    for (const char* path : {"timerState", "elapsed", "clock", "breather.scale", "breather.position",
+                             "breather.inhale", "breather.phaseCounter", "completedEvents"}) {
+        all[path] = *readPath(app, path);
+    }
+    for (const SettingProperty& property : settingProperties()) {
+        all[std::string("settings.") + property.name] = settingJson(property.get(app.app().userSettings()));
+    }
+    for (const Widget* widget : app.scene().widgets().all()) {
+        const json properties = widgetProperties(*widget);
+        for (const auto& [property, value] : properties.items()) {
+            all["widget." + widget->name() + "." + property] = value;
+        }
+    }
+    all["log"] = takeLog(app);
+    all["file"] = *readPath(app, "file");
+    return all;
+}
+
+} // namespace tobrel::runner
