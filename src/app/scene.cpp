@@ -28,7 +28,7 @@ const std::vector<std::string> BREATHER_COLORS = {
 
 // Dark, quiet backgrounds that keep every breather tint legible; 6 is the default.
 const std::vector<std::string> BACKGROUND_COLORS = {
-    "0,0,0,255",    "18,24,38,255", "28,40,56,255", "24,48,48,255",   "44,30,56,255",
+    "0,0,0,255",    "18,24,38,255", "28,40,56,255", "24,48,48,255", "44,30,56,255",
     "60,60,66,255", "16,36,58,255", "36,52,40,255", "52,36,30,255",
 };
 
@@ -37,10 +37,11 @@ T& addComponent(ComponentRegistry& components, Context& context, const std::stri
     return components.add(std::make_unique<T>(context), objectName);
 }
 
-} // namespace
+}  // namespace
 
 Scene::Scene(Host& host)
-    : m_host(host), m_delayedCalls(host.clock),
+    : m_host(host),
+      m_delayedCalls(host.clock),
       m_context{host, m_components, m_widgets, m_tweens, m_delayedCalls} {
     build();
 }
@@ -156,12 +157,18 @@ void Scene::build() {
     unlockLabelText.localizeKey = "label_unlock";
 
     accessible.names = {
-        {&startBttn, "a11y_start"},          {&stopBttn, "a11y_stop"},
-        {&shareBttn, "a11y_share"},          {&lockButton, "a11y_lock"},
-        {&infoPanelButton, "a11y_info"},     {&helpButton, "a11y_help"},
-        {&quitButton, "a11y_quit"},          {&vibrationButton, "a11y_vibration"},
-        {&audioSwitchButton, "a11y_sound_on"}, {&unlockSliderWidget, "a11y_unlock"},
-        {&breatherGroup, "a11y_breather"},   {&progressBar, "a11y_progress"},
+        {&startBttn, "a11y_start"},
+        {&stopBttn, "a11y_stop"},
+        {&shareBttn, "a11y_share"},
+        {&lockButton, "a11y_lock"},
+        {&infoPanelButton, "a11y_info"},
+        {&helpButton, "a11y_help"},
+        {&quitButton, "a11y_quit"},
+        {&vibrationButton, "a11y_vibration"},
+        {&audioSwitchButton, "a11y_sound_on"},
+        {&unlockSliderWidget, "a11y_unlock"},
+        {&breatherGroup, "a11y_breather"},
+        {&progressBar, "a11y_progress"},
     };
 
     // Bindings: what each control calls, in order.
@@ -178,8 +185,8 @@ void Scene::build() {
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
     m_awakeOrder = {&app};
-    m_startOrder = {&app,      &breather,     &background, &topHUD,          &freqDispl, &accessible,
-                    &startCtrl, &unlockLabelText};
+    m_startOrder = {&app,       &breather,   &background, &topHUD,
+                    &freqDispl, &accessible, &startCtrl,  &unlockLabelText};
     m_updateOrder = {&app};
     m_backgroundOrder = {&app, &startCtrl};
     m_appControl = &app;
@@ -259,4 +266,4 @@ bool Scene::pointerUp(const std::string& widget) {
     return true;
 }
 
-} // namespace tobrel
+}  // namespace tobrel

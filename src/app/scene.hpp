@@ -65,4 +65,4 @@ private:
     bool m_quit = false;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -19,7 +19,7 @@ void write(Label* label, const std::string& text) {
     if (label != nullptr) label->setText(text);
 }
 
-} // namespace
+}  // namespace
 
 void FrequencyDisplaysController::start() {
     m_lang = Singleton<Lang>::instance(context());
@@ -66,18 +66,18 @@ void FrequencyDisplaysController::updateTargetMode() {
         m_userSettings = &app->userSettings();
     }
     switch (m_userSettings->mode()) {
-    case Mode::Target:
-        show(leftText, true);
-        show(rightText, true);
-        write(centerText, TARGET_ARROW);
-        break;
-    case Mode::Normal:
-    case Mode::Yoga:
-        show(leftText, false);
-        show(rightText, false);
-        break;
-    case Mode::Advanced:
-        break;
+        case Mode::Target:
+            show(leftText, true);
+            show(rightText, true);
+            write(centerText, TARGET_ARROW);
+            break;
+        case Mode::Normal:
+        case Mode::Yoga:
+            show(leftText, false);
+            show(rightText, false);
+            break;
+        case Mode::Advanced:
+            break;
     }
     update();
 }
@@ -86,21 +86,21 @@ void FrequencyDisplaysController::update() {
     if (m_userSettings == nullptr) return;
     const UserSettings& s = *m_userSettings;
     switch (s.mode()) {
-    case Mode::Advanced:
-        write(leftText, secondsText(s.InhDuration()));
-        write(rightText, secondsText(s.ExhDuration()));
-        write(centerLabelText,
-              frequencyText(60.0f / (s.InhDuration() + s.ExhDuration())) + " " + getString("freqlabel"));
-        break;
-    case Mode::Target:
-        write(leftText, frequencyText(s.Frequency()));
-        write(rightText, frequencyText(s.TargetFrequency()));
-        break;
-    case Mode::Normal:
-    case Mode::Yoga:
-        write(centerText, frequencyText(s.Frequency()));
-        break;
+        case Mode::Advanced:
+            write(leftText, secondsText(s.InhDuration()));
+            write(rightText, secondsText(s.ExhDuration()));
+            write(centerLabelText,
+                  frequencyText(60.0f / (s.InhDuration() + s.ExhDuration())) + " " + getString("freqlabel"));
+            break;
+        case Mode::Target:
+            write(leftText, frequencyText(s.Frequency()));
+            write(rightText, frequencyText(s.TargetFrequency()));
+            break;
+        case Mode::Normal:
+        case Mode::Yoga:
+            write(centerText, frequencyText(s.Frequency()));
+            break;
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -41,4 +41,4 @@ private:
     UserSettings* m_userSettings = nullptr;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -36,4 +36,4 @@ std::string toUpper(const std::string& text) {
     return out;
 }
 
-} // namespace tobrel
+}  // namespace tobrel

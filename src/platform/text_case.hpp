@@ -8,4 +8,4 @@ namespace tobrel {
 // English; every other character is kept as it is.
 std::string toUpper(const std::string& text);
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -15,4 +15,4 @@ void AccessibleNames::start() {
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

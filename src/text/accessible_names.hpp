@@ -21,4 +21,4 @@ public:
     void start() override;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -15,4 +15,4 @@ void GUITextLocalize::update() {
     label->setText(forceUpper ? toUpper(text) : text);
 }
 
-} // namespace tobrel
+}  // namespace tobrel

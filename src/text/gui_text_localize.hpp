@@ -23,4 +23,4 @@ public:
     void update() override;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

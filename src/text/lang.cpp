@@ -18,7 +18,7 @@ void appendTextContent(const pugi::xml_node& node, std::string& out) {
     }
 }
 
-} // namespace
+}  // namespace
 
 const char* supportedLanguageName(SupportedLanguage language) {
     return language == SupportedLanguage::French ? "French" : "English";
@@ -76,4 +76,4 @@ char Lang::decimalSeparator() const {
     return m_curLanguage == SupportedLanguage::French ? ',' : '.';
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -40,4 +40,4 @@ private:
     SupportedLanguage m_curLanguage = DEFAULT_LANGUAGE;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

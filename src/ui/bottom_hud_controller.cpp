@@ -21,4 +21,4 @@ void BottomHUDController::displayQuitButton() {
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -23,4 +23,4 @@ public:
     void displayQuitButton();
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -25,4 +25,4 @@ void LockScreen::onPointerUpOnSlider() {
     if (AppControl* app = Singleton<AppControl>::instance(context())) app->allowSwipe(true);
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -19,4 +19,4 @@ public:
     void onPointerUpOnSlider();
 };
 
-} // namespace tobrel
+}  // namespace tobrel

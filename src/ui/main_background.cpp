@@ -7,7 +7,8 @@
 namespace tobrel {
 
 void MainBackground::start() {
-    if (AppControl* app = Singleton<AppControl>::instance(context())) setColor(app->userSettings().BackgroundColor());
+    if (AppControl* app = Singleton<AppControl>::instance(context()))
+        setColor(app->userSettings().BackgroundColor());
 }
 
-} // namespace tobrel
+}  // namespace tobrel

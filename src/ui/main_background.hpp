@@ -12,4 +12,4 @@ public:
     void start() override;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

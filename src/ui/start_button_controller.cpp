@@ -53,8 +53,9 @@ void StartButtonController::showIcon() {
     AppControl* app = Singleton<AppControl>::instance(context());
     if (lang == nullptr) return;
     std::string id = "a11y_pause";
-    if (m_isPlayIcon) id = app != nullptr && app->timerState() == TimerState::Paused ? "a11y_resume" : "a11y_start";
+    if (m_isPlayIcon)
+        id = app != nullptr && app->timerState() == TimerState::Paused ? "a11y_resume" : "a11y_start";
     button->setAccessibleName(lang->getString(id));
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -36,4 +36,4 @@ private:
     bool m_isPlayIcon = true;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

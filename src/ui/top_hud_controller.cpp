@@ -10,7 +10,8 @@ namespace tobrel {
 
 bool TopHUDController::takeUserSettings() {
     if (m_userSettings == nullptr) {
-        if (AppControl* app = Singleton<AppControl>::instance(context())) m_userSettings = &app->userSettings();
+        if (AppControl* app = Singleton<AppControl>::instance(context()))
+            m_userSettings = &app->userSettings();
     }
     return m_userSettings != nullptr;
 }
@@ -67,4 +68,4 @@ void TopHUDController::reset() {
     if (counterText != nullptr) counterText->setText("00:00");
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -35,4 +35,4 @@ private:
     UserSettings* m_userSettings = nullptr;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -22,4 +22,4 @@ void UnlockSlider::onValueChanged(float val) {
     slider->setValue(slider->minValue());
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -23,4 +23,4 @@ public:
     void onValueChanged(float val);
 };
 
-} // namespace tobrel
+}  // namespace tobrel

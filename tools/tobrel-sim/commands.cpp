@@ -89,13 +89,15 @@ std::string run(sim::SimApp& app, const json& command) {
     if (name == "dt") {
         app.setFrameTime(static_cast<float>(positiveNumber(arg, "dt")));
     } else if (name == "frames") {
-        if (!arg.is_number_integer() || arg.get<int>() < 0) throw CommandError("frames must be a whole number");
+        if (!arg.is_number_integer() || arg.get<int>() < 0)
+            throw CommandError("frames must be a whole number");
         app.frames(arg.get<int>());
     } else if (name == "run") {
         app.advance(positiveNumber(arg, "run"));
     } else if (name == "press") {
         if (!arg.is_string()) throw CommandError("press takes a control name");
-        if (!app.tap(arg.get<std::string>())) throw CommandError("no control named '" + arg.get<std::string>() + "'");
+        if (!app.tap(arg.get<std::string>()))
+            throw CommandError("no control named '" + arg.get<std::string>() + "'");
     } else if (name == "set") {
         set(app, arg);
     } else if (name == "drag") {
@@ -118,7 +120,7 @@ std::string run(sim::SimApp& app, const json& command) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::string runLine(sim::SimApp& app, const std::string& line) {
     try {
@@ -130,4 +132,4 @@ std::string runLine(sim::SimApp& app, const std::string& line) {
     }
 }
 
-} // namespace tobrel::runner
+}  // namespace tobrel::runner

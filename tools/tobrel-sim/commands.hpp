@@ -11,4 +11,4 @@ namespace tobrel::runner {
 // {"error": "..."}; nothing here throws.
 std::string runLine(sim::SimApp& app, const std::string& line);
 
-} // namespace tobrel::runner
+}  // namespace tobrel::runner

@@ -62,7 +62,7 @@ bool parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     tobrel::sim::SimOptions options;

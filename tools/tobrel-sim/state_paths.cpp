@@ -31,7 +31,8 @@ public:
     void setColor(const std::string&, std::string_view property, Color c) override {
         properties[std::string(property)] = {floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)};
     }
-    void setTextList(const std::string&, std::string_view property, const std::vector<std::string>& v) override {
+    void setTextList(const std::string&, std::string_view property,
+                     const std::vector<std::string>& v) override {
         properties[std::string(property)] = v;
     }
     void fireTrigger(const std::string&, std::string_view trigger) override {
@@ -59,9 +60,12 @@ json settingJson(const SettingValue& value) {
 
 const char* levelName(sim::LogLine::Level level) {
     switch (level) {
-    case sim::LogLine::Level::Info: return "info";
-    case sim::LogLine::Level::Warning: return "warning";
-    case sim::LogLine::Level::Error: return "error";
+        case sim::LogLine::Level::Info:
+            return "info";
+        case sim::LogLine::Level::Warning:
+            return "warning";
+        case sim::LogLine::Level::Error:
+            return "error";
     }
     return "info";
 }
@@ -78,7 +82,7 @@ json breatherScale(const Breather& breather) {
     return breather.breatherTransform != nullptr ? floatJson(breather.breatherTransform->scale()) : json();
 }
 
-} // namespace
+}  // namespace
 
 json floatJson(float value) {
     if (!std::isfinite(value)) return nullptr;
@@ -140,4 +144,4 @@ json readAll(sim::SimApp& app) {
     return all;
 }
 
-} // namespace tobrel::runner
+}  // namespace tobrel::runner

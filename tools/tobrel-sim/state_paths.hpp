@@ -19,4 +19,4 @@ nlohmann::json readAll(sim::SimApp& app);
 // A 32-bit float as the shortest JSON number that reads back as the same float.
 nlohmann::json floatJson(float value);
 
-} // namespace tobrel::runner
+}  // namespace tobrel::runner

@@ -22,7 +22,7 @@ public:
     void fireTrigger(const std::string&, std::string_view) override {}
 };
 
-} // namespace
+}  // namespace
 
 SimApp::SimApp(const SimOptions& options)
     : m_host(options.dataFolder, options.resourcesFolder), m_frameTime(options.frameTime) {
@@ -120,8 +120,9 @@ void SimApp::quit() {
 }
 
 std::optional<std::string> SimApp::settingsFileText() const {
-    const std::string path = m_host.storage.join(m_host.storage.dataFolder(), AppControl::USER_SETTINGS_FILE_NAME);
+    const std::string path =
+        m_host.storage.join(m_host.storage.dataFolder(), AppControl::USER_SETTINGS_FILE_NAME);
     return m_host.storage.readText(path, 1u << 20);
 }
 
-} // namespace tobrel::sim
+}  // namespace tobrel::sim

@@ -16,7 +16,7 @@
 namespace tobrel {
 class AppControl;
 class Breather;
-} // namespace tobrel
+}  // namespace tobrel
 
 namespace tobrel::sim {
 
@@ -86,4 +86,4 @@ private:
     bool m_quit = false;
 };
 
-} // namespace tobrel::sim
+}  // namespace tobrel::sim

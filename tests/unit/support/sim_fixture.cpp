@@ -39,4 +39,4 @@ void SimFixture::flick(float dxFraction, float dyFraction, int fingers) {
     m_app->drag(from, {from.x + dxFraction * w, from.y + dyFraction * h}, 2.0 * m_app->frameTime(), fingers);
 }
 
-} // namespace tobrel::test
+}  // namespace tobrel::test

@@ -43,4 +43,4 @@ protected:
     std::unique_ptr<sim::SimApp> m_app;
 };
 
-} // namespace tobrel::test
+}  // namespace tobrel::test

@@ -24,4 +24,4 @@ void TempFolder::write(const std::string& name, const std::string& text) const {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-} // namespace tobrel::test
+}  // namespace tobrel::test
