@@ -114,10 +114,14 @@ bool elementText(const pugi::xml_node& element, std::string& out) {
     out.clear();
     for (const pugi::xml_node child : element.children()) {
         switch (child.type()) {
-        case pugi::node_pcdata:
-        case pugi::node_cdata: out += child.value(); break;
-        case pugi::node_element: return false;
-        default: break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                out += child.value();
+                break;
+            case pugi::node_element:
+                return false;
+            default:
+                break;
         }
     }
     return true;
@@ -135,8 +139,12 @@ std::optional<UserSettings> readRecord(const std::string& text, const std::strin
         return std::nullopt;
     }
     pugi::xml_document doc;
+    // As a fragment, text beside the root element shows up as nodes instead of being dropped;
+    // a value of white space alone is kept (a VersionNumber of " " reads back as " ").
+    constexpr unsigned PARSE_OPTIONS =
+        pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+        doc.load_buffer(text.data(), text.size(), PARSE_OPTIONS, pugi::encoding_auto);
     if (!parsed) {
         failure = "malformed XML at offset " + std::to_string(parsed.offset) + ": " + parsed.description();
         return std::nullopt;
@@ -149,7 +157,8 @@ std::optional<UserSettings> readRecord(const std::string& text, const std::strin
         if (node.type() == pugi::node_element) {
             root = node;
             ++elements;
-        } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        } else if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+                   !trimXmlSpace(node.value()).empty()) {
             failure = "malformed XML: text outside the root element";
             return std::nullopt;
         }
@@ -185,14 +194,15 @@ std::optional<UserSettings> readRecord(const std::string& text, const std::strin
             return std::nullopt;
         }
         if (!property->set(record, parsedValue)) {
-            failure = std::string(property->name) + ": " + quoted(value) + " names no value of the enumeration";
+            failure =
+                std::string(property->name) + ": " + quoted(value) + " names no value of the enumeration";
             return std::nullopt;
         }
     }
     return record;
 }
 
-} // namespace
+}  // namespace
 
 SettingsFile::SettingsFile(Storage& storage, Log& log, std::string path)
     : m_storage(storage), m_log(log), m_path(std::move(path)) {}
@@ -256,4 +266,4 @@ std::optional<UserSettings> SettingsFile::fromXml(const std::string& text, const
     return record;
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -1,46 +1,46 @@
 #include "platform/delayed_calls.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tobrel {
 
 void DelayedCalls::invoke(const void* owner, const std::string& name, float delay,
                           std::function<void()> call) {
-    m_calls.push_back({owner, name, m_clock.time() + delay, std::move(call)});
+    m_calls.push_back({m_nextId++, owner, name, m_clock.time() + delay, std::move(call)});
 }
 
 void DelayedCalls::cancel(const void* owner, const std::string& name) {
-    for (auto& c : m_calls) {
-        if (c.owner == owner && c.name == name) c.cancelled = true;
-    }
+    std::erase_if(m_calls, [&](const Call& c) { return c.owner == owner && c.name == name; });
 }
 
 void DelayedCalls::cancelAll(const void* owner) {
-    for (auto& c : m_calls) {
-        if (c.owner == owner) c.cancelled = true;
-    }
+    std::erase_if(m_calls, [&](const Call& c) { return c.owner == owner; });
 }
 
 bool DelayedCalls::isPending(const void* owner, const std::string& name) const {
-    return std::any_of(m_calls.begin(), m_calls.end(), [&](const Call& c) {
-        return !c.cancelled && c.owner == owner && c.name == name;
-    });
+    return std::any_of(m_calls.begin(), m_calls.end(),
+                       [&](const Call& c) { return c.owner == owner && c.name == name; });
 }
 
 void DelayedCalls::run() {
     const float now = m_clock.time();
-    // Take the due calls out first: a call may schedule or cancel others.
-    std::vector<Call> due;
-    for (auto& c : m_calls) {
-        if (!c.cancelled && c.dueTime <= now) {
-            due.push_back(std::move(c));
-            c.cancelled = true;
-        }
+    std::vector<std::pair<float, std::uint64_t>> due;
+    for (const auto& c : m_calls) {
+        if (c.dueTime <= now) due.emplace_back(c.dueTime, c.id);
     }
-    std::erase_if(m_calls, [](const Call& c) { return c.cancelled; });
-    for (auto& c : due) {
-        c.call();
+    // Ids grow with scheduling, so this also keeps the scheduling order among equal times.
+    std::sort(due.begin(), due.end());
+    // A call may schedule or cancel others: look each one up again just before it runs.
+    for (const auto& entry : due) {
+        const std::uint64_t id = entry.second;
+        const auto it =
+            std::find_if(m_calls.begin(), m_calls.end(), [id](const Call& c) { return c.id == id; });
+        if (it == m_calls.end()) continue;
+        auto call = std::move(it->call);
+        m_calls.erase(it);
+        call();
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,19 +17,22 @@ public:
     void cancel(const void* owner, const std::string& name);
     void cancelAll(const void* owner);
     bool isPending(const void* owner, const std::string& name) const;
-    // Runs, in the order they were scheduled, the calls due by now.
+    // Runs the calls due by now, earliest due first (in the order they were scheduled when due
+    // at the same time). A call cancelled by one that ran before it does not run; calls
+    // scheduled meanwhile wait for the next run.
     void run();
 
 private:
     struct Call {
+        std::uint64_t id;
         const void* owner;
         std::string name;
         float dueTime;
         std::function<void()> call;
-        bool cancelled = false;
     };
     const Clock& m_clock;
     std::vector<Call> m_calls;
+    std::uint64_t m_nextId = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace tobrel {
@@ -34,11 +35,31 @@ Decimal shortestDecimal(float value) {
     }
     d.pointPos = exp + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.empty()) d.negative = false;
+    if (d.digits.empty()) d.pointPos = 0;  // zero has no digits to place
     return d;
 }
 
-} // namespace
+// Outside this range of digits before the point the general form switches to an exponent.
+constexpr int MIN_FIXED_POINT_POS = -3;  // 0.0001 is still written out
+constexpr int MAX_FIXED_POINT_POS = 9;   // as is every value below 1e9
+
+// The number inside `text` without the XML white space around it and without a leading '+';
+// false when nothing that may be a number is left.
+bool numberSpan(const std::string& text, const char*& first, const char*& last) {
+    const std::size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return false;
+    const std::size_t e = text.find_last_not_of(" \t\r\n");
+    first = text.data() + b;
+    last = text.data() + e + 1;
+    if (*first == '+') {
+        ++first;
+        // from_chars takes a '-' of its own: "+-5" must not read as -5.
+        if (first == last || *first == '-') return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string formatTwoDecimals(float value, char decimalSeparator) {
     if (!std::isfinite(value)) {
@@ -93,15 +114,40 @@ std::string formatTwoDecimals(float value, char decimalSeparator) {
 }
 
 std::string formatGeneral(float value, char decimalSeparator) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, res.ptr);
-    if (decimalSeparator != '.') {
-        for (char& c : s) {
-            if (c == '.') c = decimalSeparator;
-        }
+    if (!std::isfinite(value)) {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value);
+        return std::string(buf, res.ptr);
     }
-    return s;
+    const Decimal d = shortestDecimal(value);
+    std::string out = d.negative ? "-" : "";
+    if (d.digits.empty()) {
+        return out + "0";
+    }
+    const int size = static_cast<int>(d.digits.size());
+    if (d.pointPos > MAX_FIXED_POINT_POS || d.pointPos < MIN_FIXED_POINT_POS) {
+        // One digit before the point, then the exponent with its sign and at least two digits.
+        out += d.digits[0];
+        if (size > 1) {
+            out += decimalSeparator;
+            out.append(d.digits, 1);
+        }
+        const int exponent = d.pointPos - 1;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out + buf;
+    }
+    if (d.pointPos <= 0) {
+        out += '0';
+        out += decimalSeparator;
+        out.append(static_cast<std::size_t>(-d.pointPos), '0');
+        return out + d.digits;
+    }
+    if (d.pointPos >= size) {
+        return out + d.digits + std::string(static_cast<std::size_t>(d.pointPos - size), '0');
+    }
+    const auto point = static_cast<std::size_t>(d.pointPos);
+    return out + d.digits.substr(0, point) + decimalSeparator + d.digits.substr(point);
 }
 
 std::string secondsToMinSecString(float secs) {
@@ -116,12 +162,9 @@ std::string secondsToMinSecString(float secs) {
 }
 
 bool parseFloat(const std::string& text, float& out) {
-    std::size_t b = text.find_first_not_of(" \t\r\n");
-    std::size_t e = text.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return false;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    if (*first == '+') ++first;
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!numberSpan(text, first, last)) return false;
     float v = 0.0f;
     const auto res = std::from_chars(first, last, v);
     if (res.ec != std::errc() || res.ptr != last) return false;
@@ -130,12 +173,9 @@ bool parseFloat(const std::string& text, float& out) {
 }
 
 bool parseInt(const std::string& text, int& out) {
-    std::size_t b = text.find_first_not_of(" \t\r\n");
-    std::size_t e = text.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return false;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    if (*first == '+') ++first;
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!numberSpan(text, first, last)) return false;
     int v = 0;
     const auto res = std::from_chars(first, last, v);
     if (res.ec != std::errc() || res.ptr != last) return false;
@@ -143,4 +183,4 @@ bool parseInt(const std::string& text, int& out) {
     return true;
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -9,22 +9,23 @@ namespace tobrel {
 float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::InQuint:
-        return t * t * t * t * t;
-    case Ease::OutQuad:
-        break;
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuad:
+            break;
     }
     return t * (2.0f - t);
 }
 
 void Tween::join(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-                 Ease ease) {
+                 Ease ease, const void* target) {
     Part p;
     p.get = std::move(get);
     p.set = std::move(set);
     p.to = to;
     p.duration = duration;
     p.ease = ease;
+    p.target = target;
     m_parts.push_back(std::move(p));
 }
 
@@ -38,7 +39,7 @@ void Tween::complete() {
     }
     m_playing = false;
     for (auto& p : m_parts) {
-        p.set(p.to);
+        if (!p.released) p.set(p.to);
     }
     if (m_onComplete) {
         m_onComplete();
@@ -51,6 +52,7 @@ bool Tween::advance(float dt) {
     }
     bool running = false;
     for (auto& p : m_parts) {
+        if (p.released) continue;
         if (!p.started) {
             p.started = true;
             p.from = p.get();
@@ -74,6 +76,19 @@ bool Tween::advance(float dt) {
     return running;
 }
 
+void Tween::release(const void* target) {
+    bool releasedAny = false;
+    bool writesSomething = false;
+    for (auto& p : m_parts) {
+        if (!p.released && p.started && p.target == target) {
+            p.released = true;
+            releasedAny = true;
+        }
+        writesSomething = writesSomething || !p.released;
+    }
+    if (releasedAny && !writesSomething) m_playing = false;
+}
+
 TweenHandle Tweens::add(TweenHandle tween) {
     m_running.push_back(tween);
     return tween;
@@ -84,14 +99,16 @@ TweenHandle Tweens::sequence() {
 }
 
 void joinFade(Tween& sequence, OpacityGroup& group, float to, float duration, Ease ease) {
-    sequence.join([&group] { return group.alpha(); }, [&group](float v) { group.setAlpha(v); }, to,
-                  duration, ease);
+    sequence.join([&group] { return group.alpha(); }, [&group](float v) { group.setAlpha(v); }, to, duration,
+                  ease, &group);
 }
 
 void joinMoveLocalY(Tween& sequence, Node& node, float to, float duration, Ease ease) {
     sequence.join([&node] { return node.localPosition().y; },
-                  [&node](float v) { node.setLocalPosition({node.localPosition().x, v}); }, to, duration,
-                  ease);
+                  [&node](float v) {
+                      node.setLocalPosition({node.localPosition().x, v});
+                  },
+                  to, duration, ease, &node);
 }
 
 TweenHandle Tweens::fade(OpacityGroup& group, float to, float duration, Ease ease) {
@@ -102,8 +119,8 @@ TweenHandle Tweens::fade(OpacityGroup& group, float to, float duration, Ease eas
 
 TweenHandle Tweens::fade(Label& label, float to, float duration, Ease ease) {
     auto t = sequence();
-    t->join([&label] { return label.alpha(); }, [&label](float v) { label.setAlpha(v); }, to, duration,
-            ease);
+    t->join([&label] { return label.alpha(); }, [&label](float v) { label.setAlpha(v); }, to, duration, ease,
+            &label);
     return t;
 }
 
@@ -115,18 +132,29 @@ TweenHandle Tweens::moveLocalY(Node& node, float to, float duration, Ease ease) 
 
 TweenHandle Tweens::sliderValue(Slider& slider, float to, float duration, Ease ease) {
     auto t = sequence();
-    t->join([&slider] { return slider.value(); }, [&slider](float v) { slider.setValue(v); }, to,
-            duration, ease);
+    t->join([&slider] { return slider.value(); }, [&slider](float v) { slider.setValue(v); }, to, duration,
+            ease, &slider);
     return t;
+}
+
+void Tweens::takeOver(const Tween& starting) {
+    if (!starting.m_playing) return;
+    for (const auto& p : starting.m_parts) {
+        if (p.started || p.target == nullptr) continue;
+        for (auto& other : m_running) {
+            if (other.get() != &starting) other->release(p.target);
+        }
+    }
 }
 
 void Tweens::advance(float dt) {
     // Tweens started by a completion callback join the list and first advance next frame.
     auto running = m_running;
     for (auto& t : running) {
+        takeOver(*t);
         t->advance(dt);
     }
     std::erase_if(m_running, [](const TweenHandle& t) { return !t->isPlaying(); });
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -12,8 +12,8 @@ class OpacityGroup;
 class Slider;
 
 enum class Ease {
-    OutQuad,    // the default: fast start, gentle arrival
-    InQuint,    // holds near the start value, then falls away
+    OutQuad,  // the default: fast start, gentle arrival
+    InQuint,  // holds near the start value, then falls away
 };
 
 // A running animation: one tween or a sequence of tweens joined together.
@@ -26,9 +26,10 @@ public:
     void complete();
     void onComplete(std::function<void()> callback) { m_onComplete = std::move(callback); }
 
-    // Adds a part that runs together with the others (a sequence join).
-    void join(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-              Ease ease);
+    // Adds a part that runs together with the others (a sequence join). `target` names the
+    // value the part drives (the widget, for the helpers below); null shares it with no one.
+    void join(std::function<float()> get, std::function<void(float)> set, float to, float duration, Ease ease,
+              const void* target = nullptr);
 
 private:
     friend class Tweens;
@@ -41,9 +42,14 @@ private:
         bool started = false;
         float from = 0.0f;
         float elapsed = 0.0f;
+        const void* target = nullptr;
+        bool released = false;  // a later tween drives this value now
     };
     // Returns false once finished.
     bool advance(float dt);
+    // A later tween takes `target` over: this one stops writing it, and stops altogether
+    // (without its completion callback) when it has nothing left to write.
+    void release(const void* target);
 
     std::vector<Part> m_parts;
     std::function<void()> m_onComplete;
@@ -54,8 +60,8 @@ using TweenHandle = std::shared_ptr<Tween>;
 
 // The scene's value animations, advanced once per frame by the frame time.
 // A tween takes its start value when it first advances, so a fade started while
-// another fade of the same value runs continues from where that one stands, and
-// the later fade decides the end value.
+// another fade of the same value runs continues from where that one stands; it then
+// takes that value over from the earlier one, so the later fade decides the end value.
 class Tweens {
 public:
     TweenHandle fade(OpacityGroup& group, float to, float duration, Ease ease = Ease::OutQuad);
@@ -70,6 +76,7 @@ public:
 
 private:
     TweenHandle add(TweenHandle tween);
+    void takeOver(const Tween& starting);
     std::vector<TweenHandle> m_running;
 };
 
@@ -79,4 +86,4 @@ float applyEase(Ease ease, float t);
 void joinFade(Tween& sequence, OpacityGroup& group, float to, float duration, Ease ease = Ease::OutQuad);
 void joinMoveLocalY(Tween& sequence, Node& node, float to, float duration, Ease ease = Ease::OutQuad);
 
-} // namespace tobrel
+}  // namespace tobrel

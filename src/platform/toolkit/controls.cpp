@@ -13,7 +13,7 @@ bool assign(T& field, const T& value) {
     field = value;
     return true;
 }
-} // namespace
+}  // namespace
 
 // OpacityGroup
 
@@ -96,7 +96,9 @@ void Button::write(WidgetSink& sink, std::uint32_t mask) const {
 // Slider
 
 void Slider::setRange(float minValue, float maxValue) {
-    if (assign(m_min, minValue) | assign(m_max, maxValue)) markDirty(RANGE);
+    const bool minChanged = assign(m_min, minValue);
+    const bool maxChanged = assign(m_max, maxValue);
+    if (minChanged || maxChanged) markDirty(RANGE);
     setValueWithoutNotify(m_value);
 }
 void Slider::setValueWithoutNotify(float value) {
@@ -226,7 +228,9 @@ void ScrollView::write(WidgetSink& sink, std::uint32_t mask) const {
 // RectLayout
 
 void RectLayout::setAnchors(Vec2 anchorMin, Vec2 anchorMax) {
-    if (assign(m_anchorMin, anchorMin) | assign(m_anchorMax, anchorMax)) markDirty(LAYOUT);
+    const bool minChanged = assign(m_anchorMin, anchorMin);
+    const bool maxChanged = assign(m_anchorMax, anchorMax);
+    if (minChanged || maxChanged) markDirty(LAYOUT);
 }
 void RectLayout::setOffsetMin(Vec2 offset) {
     if (assign(m_offsetMin, offset)) markDirty(LAYOUT);
@@ -248,4 +252,4 @@ void RectLayout::write(WidgetSink& sink, std::uint32_t mask) const {
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -33,7 +33,9 @@ bool Widget::acceptsInput() const {
 
 void Widget::pointerDown() {
     if (acceptsInput()) {
-        for (auto& f : onPointerDown) {
+        // A binding may add or remove bindings: run a copy.
+        const auto bindings = onPointerDown;
+        for (const auto& f : bindings) {
             f();
         }
     }
@@ -41,9 +43,15 @@ void Widget::pointerDown() {
 
 void Widget::pointerUp() {
     // A release always reaches the control that was pressed, even if it was disabled meanwhile.
-    for (auto& f : onPointerUp) {
+    const auto bindings = onPointerUp;
+    for (const auto& f : bindings) {
         f();
     }
+}
+
+void Widget::attach(WidgetRegistry* registry) {
+    m_registry = registry;
+    markDirty(ALL & ~static_cast<std::uint32_t>(TRIGGER));
 }
 
 void Widget::markDirty(std::uint32_t properties) {
@@ -76,4 +84,4 @@ void Widget::write(WidgetSink& sink, std::uint32_t mask) const {
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -64,7 +64,9 @@ public:
     // Writes every property.
     void describe(WidgetSink& sink) const;
 
-    void attach(WidgetRegistry* registry) { m_registry = registry; }
+    // Joins a registry; the whole widget counts as changed, so the host's next read of the
+    // changes shows it complete.
+    void attach(WidgetRegistry* registry);
 
 protected:
     enum Property : std::uint32_t {

@@ -14,8 +14,7 @@ void WidgetRegistry::noteChanged(Widget& widget) {
 }
 
 void WidgetRegistry::flushChanges(WidgetSink& sink) {
-    // A widget is listed once per clean-to-dirty change, so the list holds no duplicates
-    // except for widgets added and changed before the first flush.
+    // A widget is listed once per clean-to-dirty change, so the list holds no duplicates.
     std::vector<Widget*> changed;
     changed.swap(m_changed);
     for (Widget* w : changed) {

@@ -19,7 +19,6 @@ public:
         ref.attach(this);
         m_order.push_back(widget.get());
         m_byName[name] = std::move(widget);
-        noteChanged(ref);
         return ref;
     }
 
