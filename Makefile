@@ -1,5 +1,6 @@
 # Tobrel — the two commands: `make run` and `make test`. Both install what is missing first.
-JOBS ?= $(shell nproc)
+# nproc may report more cores than the machine's share; four jobs keep builds and tests quick.
+JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 HOST ?= 127.0.0.1
 PORT ?= 8080
 

@@ -25,7 +25,9 @@ public:
     void updateSteadyDurBarActivation();
     // Both bars' ranges and the duration text, then update().
     void updateDurations(float elapsedTime);
-    // The progress bar and the counter.
+    // The progress bar and the counter. (The per-frame update() is not used: the session
+    // controller says when and with what time.)
+    using Component::update;
     void update(float elapsedTime);
     void reset();
 
