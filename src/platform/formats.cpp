@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
 #include <system_error>
 
 namespace tobrel {
@@ -17,10 +20,40 @@ struct Decimal {
     int pointPos = 0;    // digits before the point
 };
 
+// The float in scientific notation with `precision` digits after the point, whatever the
+// process's locale. (Float to_chars is not in every standard library the core is built with.)
+std::string scientific(float value, int precision) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::scientific;
+    out.precision(precision);
+    out << static_cast<double>(value);
+    return out.str();
+}
+
+// Reads a whole decimal text as a float, whatever the process's locale.
+bool readFloat(const char* first, const char* last, float& out) {
+    std::istringstream in(std::string(first, last));
+    in.imbue(std::locale::classic());
+    float v = 0.0f;
+    in >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+    out = v;
+    return true;
+}
+
+bool sameFloat(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 Decimal shortestDecimal(float value) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string s(buf, res.ptr);
+    // The fewest significant digits that read back as the same float (nine always do).
+    std::string s;
+    for (int precision = 0; precision <= 8; ++precision) {
+        s = scientific(value, precision);
+        float back = 0.0f;
+        if (readFloat(s.data(), s.data() + s.size(), back) && sameFloat(back, value)) break;
+    }
     Decimal d;
     std::size_t i = 0;
     if (s[i] == '-') {
@@ -53,7 +86,7 @@ bool numberSpan(const std::string& text, const char*& first, const char*& last) 
     last = text.data() + e + 1;
     if (*first == '+') {
         ++first;
-        // from_chars takes a '-' of its own: "+-5" must not read as -5.
+        // the number reader takes a '-' of its own: "+-5" must not read as -5.
         if (first == last || *first == '-') return false;
     }
     return true;
@@ -115,9 +148,8 @@ std::string formatTwoDecimals(float value, char decimalSeparator) {
 
 std::string formatGeneral(float value, char decimalSeparator) {
     if (!std::isfinite(value)) {
-        char buf[16];
-        const auto res = std::to_chars(buf, buf + sizeof buf, value);
-        return std::string(buf, res.ptr);
+        if (std::isnan(value)) return "nan";
+        return value < 0 ? "-inf" : "inf";
     }
     const Decimal d = shortestDecimal(value);
     std::string out = d.negative ? "-" : "";
@@ -165,11 +197,7 @@ bool parseFloat(const std::string& text, float& out) {
     const char* first = nullptr;
     const char* last = nullptr;
     if (!numberSpan(text, first, last)) return false;
-    float v = 0.0f;
-    const auto res = std::from_chars(first, last, v);
-    if (res.ec != std::errc() || res.ptr != last) return false;
-    out = v;
-    return true;
+    return readFloat(first, last, out);
 }
 
 bool parseInt(const std::string& text, int& out) {

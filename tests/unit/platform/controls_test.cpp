@@ -1,5 +1,6 @@
 #include "platform/toolkit/controls.hpp"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +63,13 @@ TEST_F(ControlsTest, TheHostGetsEachChangedWidgetOnceWithOnlyItsChangedPropertie
     auto& start = widgets.add<Button>("startBttn");
     auto& hud = widgets.add<OpacityGroup>("hudGroup");
     widgets.add<Node>("breather");
-    EXPECT_TRUE(flush().empty()) << "nothing changed yet";
+    const Lines first = flush();
+    for (const char* whole :
+         {"counterText.text=", "startBttn.interactable=true", "hudGroup.alpha=1", "breather.scale=1"}) {
+        EXPECT_NE(std::find(first.begin(), first.end(), std::string(whole)), first.end())
+            << "a new widget reaches the host whole: " << whole;
+    }
+    EXPECT_TRUE(flush().empty()) << "nothing changed since";
 
     start.setInteractable(false);
     counter.setText("00:01");
@@ -161,6 +168,7 @@ TEST_F(ControlsTest, PointerBindingsMayAddBindingsWhileTheyRun) {
 
 TEST_F(ControlsTest, SliderClampsToItsRangeAndNotifiesOnlyRealChanges) {
     auto& slider = widgets.add<Slider>("progressBar");
+    flush();  // a new widget reaches the host whole first
     std::vector<float> notified;
     slider.onValueChanged.push_back([&](float v) { notified.push_back(v); });
     slider.setRange(0.0f, 300.0f);
@@ -204,6 +212,7 @@ TEST_F(ControlsTest, ToggleAndDropdownNotifyOnlyRealChangesAndIgnoreUsersWhenDis
 
 TEST_F(ControlsTest, AnimatorHandsOverEveryTriggerOfTheFrameOnce) {
     auto& panel = widgets.add<Animator>("settingsPanelAnimator");
+    flush();  // a new widget reaches the host whole first
     panel.setTrigger("Open");
     panel.setTrigger("Close");
     EXPECT_EQ(flush(), (Lines{"settingsPanelAnimator.trigger=Open", "settingsPanelAnimator.trigger=Close"}));
@@ -216,6 +225,7 @@ TEST_F(ControlsTest, AnimatorHandsOverEveryTriggerOfTheFrameOnce) {
 TEST_F(ControlsTest, DescribeWritesTheWholeStateButNoTrigger) {
     auto& label = widgets.add<Label>("freqText");
     auto& animator = widgets.add<Animator>("helpAnimator");
+    flush();  // a new widget reaches the host whole first
     label.setText("5.5");
     label.setShown(false);
     animator.setTrigger("Open");
@@ -229,6 +239,7 @@ TEST_F(ControlsTest, DescribeWritesTheWholeStateButNoTrigger) {
 
 TEST_F(ControlsTest, RectLayoutReportsSizeChangesToEveryHandler) {
     auto& safeArea = widgets.add<RectLayout>("safeAreaPanel");
+    flush();  // a new widget reaches the host whole first
     int calls = 0;
     safeArea.onSizeChanged.push_back([&] { ++calls; });
     safeArea.onSizeChanged.push_back([&] { ++calls; });
