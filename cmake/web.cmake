@@ -1,0 +1,98 @@
+# The web host: the core built with Emscripten into a static, installable, offline site in
+# build/web/ (index.html, style sheet, scripts, icons, manifest, service worker, and
+# tobrel.js/.wasm/.data). Included by the top CMakeLists.txt when building with Emscripten;
+# also run as a script at build time (cmake -P) to assemble the site around the program.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Site assembly: TOBREL_WEB_SOURCE is the repository's web/ folder, TOBREL_SITE the site.
+  # Everything but the program is laid anew, so that a file removed from web/ goes too.
+  file(GLOB_RECURSE old_files RELATIVE "${TOBREL_SITE}" "${TOBREL_SITE}/*")
+  foreach(f IN LISTS old_files)
+    if(NOT f MATCHES "^tobrel\\.(js|wasm|data)$")
+      file(REMOVE "${TOBREL_SITE}/${f}")
+    endif()
+  endforeach()
+  # The JS libraries are linked into tobrel.js; the service worker is written below.
+  file(GLOB_RECURSE web_files RELATIVE "${TOBREL_WEB_SOURCE}" "${TOBREL_WEB_SOURCE}/*")
+  foreach(f IN LISTS web_files)
+    if(NOT f MATCHES "^js/library_[^/]*\\.js$" AND NOT f STREQUAL "sw.js")
+      configure_file("${TOBREL_WEB_SOURCE}/${f}" "${TOBREL_SITE}/${f}" COPYONLY)
+    endif()
+  endforeach()
+
+  # The service worker caches every file of the site; its cache is named after their
+  # contents, so that any change installs a new version.
+  file(GLOB_RECURSE site_files RELATIVE "${TOBREL_SITE}" "${TOBREL_SITE}/*")
+  list(SORT site_files)
+  set(shell "\n  './'")
+  set(digests "")
+  foreach(f IN LISTS site_files)
+    file(SHA256 "${TOBREL_SITE}/${f}" digest)
+    string(APPEND digests "${f} ${digest}\n")
+    string(APPEND shell ",\n  './${f}'")
+  endforeach()
+  string(SHA256 version "${digests}")
+  string(SUBSTRING "${version}" 0 16 version)
+  file(READ "${TOBREL_WEB_SOURCE}/sw.js" worker)
+  string(REPLACE "'@SHELL_FILES@'" "${shell},\n" worker "${worker}")
+  string(REPLACE "@CACHE_VERSION@" "${version}" worker "${worker}")
+  file(WRITE "${TOBREL_SITE}/sw.js" "${worker}")
+  return()
+endif()
+
+# The core's source list reaches into the hosts' folders: the core has neither host.
+get_target_property(TOBREL_CORE_SOURCES_ALL tobrel_core SOURCES)
+list(FILTER TOBREL_CORE_SOURCES_ALL EXCLUDE REGEX "/src/platform/(sim|web)/")
+set_property(TARGET tobrel_core PROPERTY SOURCES ${TOBREL_CORE_SOURCES_ALL})
+
+# pugixml from Debian's source package (tools/fetch-pugixml-source), for the core's XML.
+set(TOBREL_PUGIXML_DIR ${CMAKE_SOURCE_DIR}/third_party/pugixml-src/src)
+if(NOT EXISTS ${TOBREL_PUGIXML_DIR}/pugixml.cpp)
+  message(FATAL_ERROR "pugixml sources missing in third_party/pugixml-src: run tools/setup web")
+endif()
+add_library(tobrel_pugixml STATIC ${TOBREL_PUGIXML_DIR}/pugixml.cpp)
+target_include_directories(tobrel_pugixml SYSTEM PUBLIC ${TOBREL_PUGIXML_DIR})
+# The core catches nothing: without exceptions pugixml reports errors through results.
+target_compile_definitions(tobrel_pugixml PUBLIC PUGIXML_NO_EXCEPTIONS)
+target_link_libraries(tobrel_core PUBLIC tobrel_pugixml)
+
+# Release: small and fast enough; -O2 keeps the frame cost low.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+set(TOBREL_SITE_DIR ${CMAKE_SOURCE_DIR}/build/web)
+file(GLOB TOBREL_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+file(GLOB TOBREL_JS_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/js/library_*.js)
+file(GLOB_RECURSE TOBREL_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+
+add_executable(tobrel ${TOBREL_WEB_SOURCES})
+target_link_libraries(tobrel PRIVATE tobrel_core)
+target_compile_options(tobrel PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+set_target_properties(tobrel PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${TOBREL_SITE_DIR}
+  LINK_DEPENDS "${TOBREL_JS_LIBRARIES};${TOBREL_RESOURCE_FILES}")
+
+# The functions that the page's event handlers call (see js_bridge.hpp).
+set(TOBREL_EXPORTS _main _tobrel_web_storage_loaded _tobrel_web_frame _tobrel_web_click _tobrel_web_slider
+  _tobrel_web_toggle _tobrel_web_dropdown _tobrel_web_pointer _tobrel_web_visibility _tobrel_web_resize)
+list(JOIN TOBREL_EXPORTS "," TOBREL_EXPORTS)
+foreach(library IN LISTS TOBREL_JS_LIBRARIES)
+  target_link_options(tobrel PRIVATE "SHELL:--js-library ${library}")
+endforeach()
+target_link_options(tobrel PRIVATE
+  -sENVIRONMENT=web
+  -sASSERTIONS=0
+  # The page's Content-Security-Policy allows no eval and no new Function.
+  -sDYNAMIC_EXECUTION=0
+  -sALLOW_MEMORY_GROWTH=1
+  -lidbfs.js
+  -sEXPORTED_FUNCTIONS=${TOBREL_EXPORTS}
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+  "SHELL:--exclude-file *.md")
+
+# The site around the program: the page, its style, scripts, icons, manifest and worker.
+add_custom_target(tobrel_site ALL
+  COMMAND ${CMAKE_COMMAND} -DTOBREL_WEB_SOURCE=${CMAKE_SOURCE_DIR}/web -DTOBREL_SITE=${TOBREL_SITE_DIR}
+          -P ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Assembling the site in ${TOBREL_SITE_DIR}"
+  VERBATIM)
+add_dependencies(tobrel_site tobrel)

@@ -1,0 +1,96 @@
+#pragma once
+
+// Every call between the C++ half and the JS half of the web host. The functions of the
+// first part are written in web/js/library_<area>.js and linked with --js-library; those
+// of the second part are defined in C++ and exported for the page's event handlers.
+// Only plain C types cross: numbers, NUL-terminated UTF-8 texts, pointers into the heap.
+// A text given with a length need not end with NUL.
+
+extern "C" {
+
+// ---- Implemented in JS ------------------------------------------------------------
+
+// library_frame.js: calls tobrel_web_frame once per animation frame from now on.
+void tobrel_js_frame_loop_start();
+
+// library_storage.js: mounts IndexedDB at `folder` and loads it; tobrel_web_storage_loaded
+// follows. persist() writes the folder back to IndexedDB (a request made while one runs
+// is done after it).
+void tobrel_js_storage_mount(const char* folder);
+void tobrel_js_storage_persist();
+
+// library_input.js: pointer events from here on. take() moves the pointers reported since
+// the last call into `out`, TOBREL_POINTER_FIELDS floats each, and returns their count
+// (at most `maxPointers`); a pointer that went up is reported once more, then forgotten.
+void tobrel_js_input_start();
+int tobrel_js_input_take(float* out, int maxPointers);
+// 1 when a pointer went down anywhere on the page since the last call.
+int tobrel_js_input_take_primary_down();
+
+// library_screen.js: watches visibility and size (tobrel_web_visibility, tobrel_web_resize).
+void tobrel_js_screen_start();
+// Writes width, height, then the safe-area insets left, top, right, bottom, in CSS pixels.
+void tobrel_js_screen_metrics(float* out);
+// Keeps the screen on (1) or lets it sleep (0).
+void tobrel_js_screen_keep_awake(int on);
+
+// library_widgets.js: the DOM element of widget NAME carries data-widget="NAME".
+// register() ties a widget number to its element and its control events; the setters queue
+// a property change; apply() writes the queued changes of the frame in one batch.
+void tobrel_js_widget_register(int widget, const char* name);
+void tobrel_js_widget_bool(int widget, const char* property, int propertyLength, int value);
+void tobrel_js_widget_number(int widget, const char* property, int propertyLength, double value);
+void tobrel_js_widget_text(int widget, const char* property, int propertyLength, const char* text,
+                           int textLength);
+void tobrel_js_widget_color(int widget, const char* property, int propertyLength, float r, float g, float b,
+                            float a);
+void tobrel_js_widget_text_list(int widget, const char* property, int propertyLength,
+                                const char* const* texts, int count);
+void tobrel_js_widget_trigger(int widget, const char* trigger, int triggerLength);
+void tobrel_js_widgets_apply();
+
+// library_audio.js: clips are files of the packaged folder, decoded on first use.
+int tobrel_js_audio_clip(const char* file);
+int tobrel_js_audio_source_create();
+void tobrel_js_audio_source_clip(int source, int clip);  // clip 0: none
+void tobrel_js_audio_source_volume(int source, float volume);
+void tobrel_js_audio_source_play(int source);
+void tobrel_js_audio_source_stop(int source);
+int tobrel_js_audio_source_playing(int source);
+void tobrel_js_audio_source_release(int source);  // stops it and forgets it
+
+// library_system.js: texts are written into `out` (at most `size` bytes with the NUL);
+// each returns the full length in bytes.
+int tobrel_js_system_languages(char* out, int size);  // comma-separated, preferred first
+int tobrel_js_system_user_agent(char* out, int size);
+int tobrel_js_system_max_touch_points();
+void tobrel_js_system_open_url(const char* url, int newWindow);
+void tobrel_js_system_share(const char* text);
+void tobrel_js_system_quit();
+
+// library_vibration.js
+int tobrel_js_vibration_available();
+// On and off durations in milliseconds, starting with on.
+void tobrel_js_vibrate(const int* pattern, int count);
+
+// library_log.js: level 0 information, 1 warning, 2 error.
+void tobrel_js_log(int level, const char* line);
+
+// ---- Implemented in C++, called by JS -----------------------------------------------
+
+void tobrel_web_storage_loaded();
+void tobrel_web_frame(double nowMilliseconds);
+void tobrel_web_click(int widget);
+void tobrel_web_slider(int widget, double value);
+void tobrel_web_toggle(int widget, int on);
+void tobrel_web_dropdown(int widget, int index);
+void tobrel_web_pointer(int widget, int down);
+void tobrel_web_visibility(int visible);
+void tobrel_web_resize();
+
+}  // extern "C"
+
+// Floats per pointer in tobrel_js_input_take: id, x, y (CSS pixels from the top left),
+// phase (0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled), fingers (1, or 2 for a
+// Shift-drag).
+inline constexpr int TOBREL_POINTER_FIELDS = 5;

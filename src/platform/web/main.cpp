@@ -1,0 +1,105 @@
+// Web host: the page's entry point.
+// Mounts the private data folder on IndexedDB and loads it, then builds the scene, shows
+// every widget's state once and runs one frame per animation frame; the page's events
+// (controls, visibility, resize) come back through the exported tobrel_web_* functions.
+// Not implemented: the end of the application's life (a page is closed without notice;
+// the settings are saved when it goes to the background).
+
+#include <memory>
+
+#include "app/scene.hpp"
+#include "platform/web/js_bridge.hpp"
+#include "platform/web/web_host.hpp"
+#include "platform/web/web_widget_sink.hpp"
+
+namespace {
+
+struct WebApp {
+    tobrel::web::WebHost host;
+    tobrel::web::WebWidgetSink sink;
+    std::unique_ptr<tobrel::Scene> scene;
+};
+
+WebApp& app() {
+    static WebApp instance;
+    return instance;
+}
+
+// The scene, once built; events that come earlier find none.
+tobrel::Scene* scene() {
+    return app().scene.get();
+}
+
+}  // namespace
+
+int main() {
+    tobrel_js_storage_mount(tobrel::web::WebStorage::DATA_FOLDER);
+    return 0;
+}
+
+extern "C" {
+
+// Also when IndexedDB could not be loaded (the page has said why): the folder is then empty.
+void tobrel_web_storage_loaded() {
+    WebApp& a = app();
+    a.host.screen.refresh();
+    a.scene = std::make_unique<tobrel::Scene>(a.host.host);
+    a.scene->awake();
+    a.scene->start();
+    a.sink.registerWidgets(a.scene->widgets().all());
+    for (const tobrel::Widget* w : a.scene->widgets().all()) w->describe(a.sink);
+    // The changes made while starting are in the description already: flushing clears
+    // them (the page skips values it already shows).
+    a.scene->widgets().flushChanges(a.sink);
+    a.sink.apply();
+    tobrel_js_input_start();
+    tobrel_js_screen_start();
+    tobrel_js_frame_loop_start();
+}
+
+void tobrel_web_frame(double nowMilliseconds) {
+    WebApp& a = app();
+    if (a.scene == nullptr) return;
+    a.host.clock.beginFrame(nowMilliseconds);
+    a.host.input.beginFrame(a.host.clock.time(), static_cast<float>(a.host.screen.width()),
+                            static_cast<float>(a.host.screen.height()));
+    a.scene->frame();
+    a.scene->widgets().flushChanges(a.sink);
+    a.sink.apply();
+}
+
+void tobrel_web_click(int widget) {
+    if (scene() != nullptr) scene()->click(app().sink.nameOf(widget));
+}
+
+void tobrel_web_slider(int widget, double value) {
+    if (scene() != nullptr) scene()->setSliderValue(app().sink.nameOf(widget), static_cast<float>(value));
+}
+
+void tobrel_web_toggle(int widget, int on) {
+    if (scene() != nullptr) scene()->setToggle(app().sink.nameOf(widget), on != 0);
+}
+
+void tobrel_web_dropdown(int widget, int index) {
+    if (scene() != nullptr) scene()->setDropdown(app().sink.nameOf(widget), index);
+}
+
+void tobrel_web_pointer(int widget, int down) {
+    if (scene() == nullptr) return;
+    const std::string& name = app().sink.nameOf(widget);
+    if (down != 0) {
+        scene()->pointerDown(name);
+    } else {
+        scene()->pointerUp(name);
+    }
+}
+
+void tobrel_web_visibility(int visible) {
+    if (scene() != nullptr) scene()->setBackground(visible == 0);
+}
+
+void tobrel_web_resize() {
+    app().host.screen.refresh();
+}
+
+}  // extern "C"

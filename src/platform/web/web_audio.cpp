@@ -1,0 +1,43 @@
+#include "platform/web/web_audio.hpp"
+
+#include <algorithm>
+
+#include "platform/web/js_bridge.hpp"
+#include "platform/web/web_resources.hpp"
+
+namespace tobrel::web {
+
+WebAudioSource::WebAudioSource() : m_id(tobrel_js_audio_source_create()) {}
+
+WebAudioSource::~WebAudioSource() {
+    tobrel_js_audio_source_release(m_id);
+}
+
+void WebAudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
+    m_clip = std::move(clip);
+    const std::string file = m_clip ? audioFile(m_clip->name) : std::string();
+    tobrel_js_audio_source_clip(m_id, file.empty() ? 0 : tobrel_js_audio_clip(file.c_str()));
+}
+
+void WebAudioSource::setVolume(float volume) {
+    m_volume = volume;
+    tobrel_js_audio_source_volume(m_id, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void WebAudioSource::play() {
+    tobrel_js_audio_source_play(m_id);
+}
+
+void WebAudioSource::stop() {
+    tobrel_js_audio_source_stop(m_id);
+}
+
+bool WebAudioSource::isPlaying() const {
+    return tobrel_js_audio_source_playing(m_id) != 0;
+}
+
+std::unique_ptr<AudioSource> WebAudio::createSource(const std::string&) {
+    return std::make_unique<WebAudioSource>();
+}
+
+}  // namespace tobrel::web

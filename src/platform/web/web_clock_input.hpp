@@ -1,0 +1,58 @@
+#pragma once
+
+// Web host: the frame clock and the touch list.
+// Implements Clock from the page's animation frames (performance.now(), in milliseconds)
+// and Input from pointer events: pointers in CSS pixels, y up from the bottom edge; a
+// Shift-drag with the mouse is two fingers moving together, a small step apart. Only
+// pointers that start off the controls count as touches (the page decides which).
+// Not implemented: more than two fingers per pointer, pressure, radius. Limits: the first
+// frame follows a nominal frame of 1/60 s; a frame after a long pause (hidden page) has a
+// long frame time, not clamped.
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/input.hpp"
+
+namespace tobrel::web {
+
+class WebClock : public Clock {
+public:
+    float time() const override { return m_time; }
+    float frameTime() const override { return m_frameTime; }
+    long frameCount() const override { return m_frameCount; }
+    // Starts the frame of the animation frame at `nowMilliseconds`.
+    void beginFrame(double nowMilliseconds);
+
+private:
+    bool m_started = false;
+    double m_startMilliseconds = 0.0;
+    double m_previousMilliseconds = 0.0;
+    float m_time = 0.0f;
+    float m_frameTime = 0.0f;
+    long m_frameCount = 0;
+};
+
+class WebInput : public Input {
+public:
+    int touchCount() const override { return static_cast<int>(m_touches.size()); }
+    Touch touch(int i) const override { return m_touches.at(static_cast<std::size_t>(i)); }
+    bool primaryButtonDown() const override { return m_primaryDown; }
+    // Takes the pointers reported since the last frame; `time` is the frame's clock time.
+    void beginFrame(float time, float screenWidth, float screenHeight);
+
+private:
+    struct LastReport {
+        Vec2 position;
+        float time = 0.0f;
+    };
+    void report(int fingerId, Vec2 position, TouchPhase phase, float time);
+
+    std::vector<Touch> m_touches;
+    std::map<int, LastReport> m_last;
+    bool m_primaryDown = false;
+};
+
+}  // namespace tobrel::web

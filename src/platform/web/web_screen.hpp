@@ -1,0 +1,28 @@
+#pragma once
+
+// Web host: the screen.
+// Implements Screen over the browser window: its size in CSS pixels, the safe area from
+// env(safe-area-inset-*), and "never sleep" through the Screen Wake Lock API (taken again
+// when the page becomes visible). Limits: without the Wake Lock API (or when the browser
+// refuses it) the screen sleeps as the system decides; the size is re-read on resize.
+
+#include "platform/screen.hpp"
+
+namespace tobrel::web {
+
+class WebScreen : public Screen {
+public:
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    Rect safeArea() const override { return m_safeArea; }
+    void setSleepTimeout(SleepTimeout timeout) override;
+    // Reads the window's size and safe area again.
+    void refresh();
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    Rect m_safeArea;
+};
+
+}  // namespace tobrel::web

@@ -1,0 +1,29 @@
+#pragma once
+
+// Web host: the private data folder.
+// Implements Storage over a folder of Emscripten's file system mounted on IndexedDB: the
+// folder is loaded before the scene is built, and every successful replaceText writes it
+// back to IndexedDB. Files are replaced through a temporary file and a rename. Limits:
+// the write to IndexedDB is asynchronous, so a page closed within a moment of a save may
+// lose that save; without IndexedDB (private windows of some browsers) the folder lives
+// in memory for the page's life.
+
+#include "platform/storage.hpp"
+
+namespace tobrel::web {
+
+class WebStorage : public Storage {
+public:
+    static constexpr const char* DATA_FOLDER = "/data";
+
+    std::string dataFolder() const override { return DATA_FOLDER; }
+    std::string join(const std::string& folder, const std::string& name) const override;
+    bool exists(const std::string& path) const override;
+    std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
+    bool replaceText(const std::string& path, const std::string& text) override;
+};
+
+// The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
+
+}  // namespace tobrel::web

@@ -1,0 +1,42 @@
+#pragma once
+
+// Web host: the system's services and the log.
+// Implements System over the browser: the platform from the user agent (an iPad that
+// calls itself a Mac but has a touch screen is an iPhone-kind device), the language from
+// the page's preferred language ("French" for any French, else "English"), addresses
+// opened in a new tab (https: only; mailto: hands over to the mail program), sharing
+// through the Web Share API or, without it, the clipboard. Log lines go to the console.
+// Not implemented: quitting: a page cannot close its own tab, so quit() logs and leaves
+// the page as it is (an installed app's window may close).
+
+#include "platform/log.hpp"
+#include "platform/system.hpp"
+
+namespace tobrel::web {
+
+class WebLog : public Log {
+public:
+    void info(const std::string& line) override;
+    void warning(const std::string& line) override;
+    void error(const std::string& line) override;
+};
+
+class WebSystem : public System {
+public:
+    explicit WebSystem(Log& log) : m_log(log) {}
+    PlatformKind platform() const override;
+    std::string systemLanguage() const override;
+    void openUrl(const std::string& url) override;
+    void shareText(const std::string& text) override;
+    void quit() override;
+
+private:
+    Log& m_log;
+};
+
+// The platform kind of a browser, from its user agent and its number of touch points.
+PlatformKind platformOf(const std::string& userAgent, int maxTouchPoints);
+// The system language's English name for the preferred language tag ("fr-CA", "en").
+std::string languageOf(const std::string& languageTag);
+
+}  // namespace tobrel::web

@@ -1,0 +1,67 @@
+#include "platform/web/web_widget_sink.hpp"
+
+#include "platform/web/js_bridge.hpp"
+
+namespace tobrel::web {
+
+namespace {
+int length(std::string_view text) {
+    return static_cast<int>(text.size());
+}
+}  // namespace
+
+void WebWidgetSink::registerWidgets(const std::vector<Widget*>& widgets) {
+    for (const Widget* w : widgets) {
+        const int number = static_cast<int>(m_names.size());
+        m_names.push_back(w->name());
+        m_numbers[w->name()] = number;
+        tobrel_js_widget_register(number, w->name().c_str());
+    }
+}
+
+const std::string& WebWidgetSink::nameOf(int widget) const {
+    static const std::string none;
+    if (widget < 0 || widget >= static_cast<int>(m_names.size())) return none;
+    return m_names[static_cast<std::size_t>(widget)];
+}
+
+int WebWidgetSink::numberOf(const std::string& widget) const {
+    const auto it = m_numbers.find(widget);
+    return it == m_numbers.end() ? -1 : it->second;
+}
+
+void WebWidgetSink::apply() {
+    tobrel_js_widgets_apply();
+}
+
+void WebWidgetSink::setBool(const std::string& widget, std::string_view property, bool value) {
+    tobrel_js_widget_bool(numberOf(widget), property.data(), length(property), value ? 1 : 0);
+}
+
+void WebWidgetSink::setNumber(const std::string& widget, std::string_view property, double value) {
+    tobrel_js_widget_number(numberOf(widget), property.data(), length(property), value);
+}
+
+void WebWidgetSink::setText(const std::string& widget, std::string_view property, std::string_view value) {
+    tobrel_js_widget_text(numberOf(widget), property.data(), length(property), value.data(), length(value));
+}
+
+void WebWidgetSink::setColor(const std::string& widget, std::string_view property, Color value) {
+    tobrel_js_widget_color(numberOf(widget), property.data(), length(property), value.r, value.g, value.b,
+                           value.a);
+}
+
+void WebWidgetSink::setTextList(const std::string& widget, std::string_view property,
+                                const std::vector<std::string>& values) {
+    std::vector<const char*> texts;
+    texts.reserve(values.size());
+    for (const auto& v : values) texts.push_back(v.c_str());
+    tobrel_js_widget_text_list(numberOf(widget), property.data(), length(property), texts.data(),
+                               static_cast<int>(texts.size()));
+}
+
+void WebWidgetSink::fireTrigger(const std::string& widget, std::string_view trigger) {
+    tobrel_js_widget_trigger(numberOf(widget), trigger.data(), length(trigger));
+}
+
+}  // namespace tobrel::web

@@ -1,0 +1,39 @@
+// Service worker of Tobrel: keeps every file of the app in a cache when installed and
+// serves them from it first, so the app works offline after the first visit. The build
+// fills in the file list and names the cache after the files' contents, so that a new
+// build installs a new cache and drops the old one.
+'use strict';
+
+const CACHE_NAME = 'tobrel-@CACHE_VERSION@';
+const SHELL_FILES = ['@SHELL_FILES@'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    caches
+      .open(CACHE_NAME)
+      .then((cache) => cache.addAll(SHELL_FILES))
+      .then(() => self.skipWaiting())
+  );
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches
+      .keys()
+      .then((names) =>
+        Promise.all(names.filter((n) => n.startsWith('tobrel-') && n !== CACHE_NAME).map((n) => caches.delete(n)))
+      )
+      .then(() => self.clients.claim())
+  );
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    caches
+      .open(CACHE_NAME)
+      .then((cache) => cache.match(request, { ignoreSearch: true }))
+      .then((cached) => cached || fetch(request))
+  );
+});
