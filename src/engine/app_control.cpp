@@ -141,26 +141,26 @@ void AppControl::startButtonPressed() {
     Host& host = context().host;
     const float clock = host.clock.time();
     switch (m_timerState) {
-    case TimerState::Running:
-        m_timerState = TimerState::Paused;
-        m_sessionPrevElapsedTime = m_sessionPrevElapsedTime + clock - m_sessionStartTime;
-        m_sessionTotalElapsedTime = m_sessionPrevElapsedTime;
-        showButton(stopBttn, true);
-        setLockInteractable(false);
-        showButton(shareBttn, true);
-        host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
-        break;
-    case TimerState::Stopped:
-    case TimerState::Paused:
-        m_timerState = TimerState::Running;
-        m_sessionStartTime = clock;
-        showButton(stopBttn, false);
-        showButton(shareBttn, false);
-        setLockInteractable(true);
-        host.screen.setSleepTimeout(SleepTimeout::NeverSleep);
-        break;
-    case TimerState::Completed:
-        break;
+        case TimerState::Running:
+            m_timerState = TimerState::Paused;
+            m_sessionPrevElapsedTime = m_sessionPrevElapsedTime + clock - m_sessionStartTime;
+            m_sessionTotalElapsedTime = m_sessionPrevElapsedTime;
+            showButton(stopBttn, true);
+            setLockInteractable(false);
+            showButton(shareBttn, true);
+            host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
+            break;
+        case TimerState::Stopped:
+        case TimerState::Paused:
+            m_timerState = TimerState::Running;
+            m_sessionStartTime = clock;
+            showButton(stopBttn, false);
+            showButton(shareBttn, false);
+            setLockInteractable(true);
+            host.screen.setSleepTimeout(SleepTimeout::NeverSleep);
+            break;
+        case TimerState::Completed:
+            break;
     }
 }
 
@@ -187,11 +187,12 @@ void AppControl::newCycleStarts() {
     const UserSettings& s = *m_userSettings;
     float expected = s.mode() == Mode::Advanced ? s.InhDuration() + s.ExhDuration() : 60.0f / s.Frequency();
     if (s.mode() == Mode::Yoga) expected += s.InhPauseDuration() + s.ExhPauseDuration();
-    const float overrun = m_cycleTotalElapsedTime - expected;
-    m_cycleDelta = overrun > 0.0f ? 2.0f * overrun : 0.0f;
-    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) +
-                  " ; Last cycle duration = " + formatGeneral(m_cycleTotalElapsedTime) +
-                  " ; Delta = " + formatGeneral(m_cycleDelta) +
+    // The lateness against the ideal schedule: what the last correction did not recover, plus
+    // how much longer than expected this cycle ran. The next cycle is shortened by all of it
+    // (each phase by half). A cycle that ran short only cancels lateness, never more.
+    m_cycleDelta = std::max(m_cycleDelta + m_cycleTotalElapsedTime - expected, 0.0f);
+    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) + " ; Last cycle duration = " +
+                  formatGeneral(m_cycleTotalElapsedTime) + " ; Delta = " + formatGeneral(m_cycleDelta) +
                   " ; Last frame duration = " + formatGeneral(host.clock.frameTime()));
     if (s.mode() == Mode::Target && s.Frequency() != s.TargetFrequency()) {
         float f = m_startFrequencyForTarget + (host.clock.time() - m_startTimeForTarget) * m_freqProgessRatio;
@@ -211,7 +212,8 @@ float AppControl::inhaleFraction() const {
 
 float AppControl::correctedPhaseDuration(float nominal) const {
     // After a long stall the correction could swallow the whole phase (or more): a phase
-    // never runs faster than twice its own pace, and the next cycle end measures afresh.
+    // never runs faster than twice its own pace, and what is left of the lateness carries
+    // over to the next cycle.
     return std::max(nominal - 0.5f * m_cycleDelta, 0.5f * nominal);
 }
 
@@ -233,7 +235,8 @@ float AppControl::getRemainingTime() const {
 }
 
 void AppControl::updateTargetModeParams() {
-    m_freqProgessRatio = (m_userSettings->TargetFrequency() - m_userSettings->Frequency()) / getRemainingTime();
+    m_freqProgessRatio =
+        (m_userSettings->TargetFrequency() - m_userSettings->Frequency()) / getRemainingTime();
     m_startFrequencyForTarget = m_userSettings->Frequency();
     m_startTimeForTarget = context().host.clock.time();
 }
@@ -332,4 +335,4 @@ void AppControl::setLockInteractable(bool interactable) {
     if (lockButton != nullptr) lockButton->setInteractable(interactable);
 }
 
-} // namespace tobrel
+}  // namespace tobrel

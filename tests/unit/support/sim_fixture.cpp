@@ -1,5 +1,7 @@
 #include "support/sim_fixture.hpp"
 
+#include <filesystem>
+
 namespace tobrel::test {
 
 sim::SimOptions SimFixture::options() const {
@@ -31,12 +33,33 @@ sim::SimApp& SimFixture::relaunch() {
     return launch(o);
 }
 
+sim::SimApp& SimFixture::launchFresh() {
+    m_app.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(m_data.path()))
+        std::filesystem::remove_all(entry.path());
+    return launch();
+}
+
 void SimFixture::flick(float dxFraction, float dyFraction, int fingers) {
     const auto w = static_cast<float>(m_app->host().screen.width());
     const auto h = static_cast<float>(m_app->host().screen.height());
     const Vec2 from{0.4f * w, 0.4f * h};
     // Two frames for the whole move: far above the speed at which a move counts fully.
     m_app->drag(from, {from.x + dxFraction * w, from.y + dyFraction * h}, 2.0 * m_app->frameTime(), fingers);
+}
+
+int SimFixture::framesUntil(const std::function<bool()>& done, int maxFrames) {
+    int n = 0;
+    while (n < maxFrames && !done()) {
+        m_app->frame();
+        ++n;
+    }
+    return n;
+}
+
+void SimFixture::applySettings() {
+    m_app->app().settingsChanged();
+    m_app->frame();
 }
 
 }  // namespace tobrel::test

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@ protected:
     sim::SimApp& launch(const sim::SimOptions& options);
     // Ends the running app (its last save) and starts it again on the same data folder.
     sim::SimApp& relaunch();
+    // Ends the running app, empties the data folder and launches again: a first run.
+    sim::SimApp& launchFresh();
 
     sim::SimApp& sim() { return *m_app; }
     AppControl& app() { return m_app->app(); }
@@ -35,9 +39,20 @@ protected:
         return *w;
     }
     float scale() { return widget<Node>("breather").scale(); }
+    // The scene's component of type T (singletons made on demand included).
+    template <class T>
+    T& component() {
+        const auto found = m_app->scene().context().components.findAll<T>();
+        if (found.empty()) throw std::runtime_error("no such component");
+        return *found.front();
+    }
 
     // A flick across a given fraction of the screen, fast enough to count fully.
     void flick(float dxFraction, float dyFraction, int fingers = 1);
+    // Frames until `done` holds, at most `maxFrames`; returns the number of frames run.
+    int framesUntil(const std::function<bool()>& done, int maxFrames = 1000000);
+    // Raises the settings-changed flag and runs the frame that applies it.
+    void applySettings();
 
     TempFolder m_data;
     std::unique_ptr<sim::SimApp> m_app;

@@ -1,0 +1,479 @@
+#include "engine/app_control.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/sim_fixture.hpp"
+
+namespace tobrel::test {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+class AppControlTest : public SimFixture {
+protected:
+    void SetUp() override { launch(); }
+
+    void pressStart() { ASSERT_TRUE(sim().tap("startBttn")); }
+    bool shown(const char* name) {
+        const auto& b = widget<Button>(name);
+        return b.interactable() && b.imageDrawn();
+    }
+    bool hidden(const char* name) {
+        const auto& b = widget<Button>(name);
+        return !b.interactable() && !b.imageDrawn();
+    }
+    TimerState state() { return app().timerState(); }
+    std::vector<double> cycleEnds(std::size_t count);
+    // Runs the session to its end; returns the elapsed time of the frame before the last.
+    float runUntilCompleted() {
+        float before = app().sessionTotalElapsedTime();
+        framesUntil([&] {
+            if (state() == TimerState::Completed) return true;
+            before = app().sessionTotalElapsedTime();
+            return false;
+        });
+        return before;
+    }
+    std::vector<std::string> cycleLines() {
+        std::vector<std::string> lines;
+        for (const auto& l : log().lines())
+            if (l.text.starts_with("Total time = ")) lines.push_back(l.text);
+        return lines;
+    }
+    bool hasError() {
+        for (const auto& l : log().lines())
+            if (l.level == sim::LogLine::Level::Error) return true;
+        return false;
+    }
+};
+
+TEST_F(AppControlTest, StartingRunsTheTimerAndHidesStopAndShare) {
+    EXPECT_EQ(state(), TimerState::Stopped);
+    EXPECT_TRUE(hidden("stopBttn"));
+    EXPECT_TRUE(hidden("shareBttn"));
+    EXPECT_FALSE(widget<Button>("lockButton").interactable());
+
+    pressStart();
+    EXPECT_EQ(state(), TimerState::Running);
+    EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "pause");
+    EXPECT_TRUE(widget<Button>("lockButton").interactable());
+    EXPECT_EQ(sim().host().screen.sleepTimeout(), SleepTimeout::NeverSleep);
+    sim().advance(2.1);
+    EXPECT_NEAR(app().sessionTotalElapsedTime(), 2.1f, 1e-4f);
+    EXPECT_EQ(widget<Label>("counterText").text(), "00:02");
+}
+
+TEST_F(AppControlTest, CompletesInTheFirstFrameWhoseElapsedTimeReachesTheDuration) {
+    pressStart();
+    float elapsedBefore = 0.0f;
+    float positionBefore = 0.0f;
+    float scaleBefore = 0.0f;
+    framesUntil([&] {
+        if (state() == TimerState::Completed) return true;
+        elapsedBefore = app().sessionTotalElapsedTime();
+        positionBefore = breather().position();
+        scaleBefore = scale();
+        return false;
+    });
+    EXPECT_LT(elapsedBefore, 300.0f);
+    EXPECT_GE(app().sessionTotalElapsedTime(), 300.0f);
+    // The breather stands still in the completing frame.
+    EXPECT_EQ(breather().position(), positionBefore);
+    EXPECT_EQ(scale(), scaleBefore);
+    EXPECT_EQ(sim().completedEvents(), 1);
+
+    EXPECT_FALSE(widget<Button>("startBttn").interactable());
+    EXPECT_TRUE(shown("stopBttn"));
+    EXPECT_TRUE(shown("shareBttn"));
+    EXPECT_FALSE(widget<Button>("lockButton").interactable());
+    EXPECT_EQ(widget<Label>("counterText").text(), "05:00");
+
+    const float elapsed = app().sessionTotalElapsedTime();
+    sim().advance(10.0);
+    EXPECT_EQ(sim().completedEvents(), 1);
+    EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
+    EXPECT_EQ(breather().position(), positionBefore);
+}
+
+TEST_F(AppControlTest, SessionLengthAddsTheSteadyDurationOnlyInTargetMode) {
+    struct Case {
+        Mode mode;
+        float length;
+    };
+    for (const Case c : {Case{Mode::Normal, 120.0f}, Case{Mode::Target, 180.0f}, Case{Mode::Advanced, 120.0f},
+                         Case{Mode::Yoga, 120.0f}}) {
+        SCOPED_TRACE(modeName(c.mode));
+        launchFresh();
+        settings().setMode(c.mode);
+        settings().setDuration(120);
+        settings().setSteadyDuration(60);
+        applySettings();
+        EXPECT_EQ(app().sessionLength(), c.length);
+        pressStart();
+        EXPECT_LT(runUntilCompleted(), c.length);
+        EXPECT_GE(app().sessionTotalElapsedTime(), c.length);
+        EXPECT_LT(app().sessionTotalElapsedTime(), c.length + 2 * FRAME);
+        EXPECT_EQ(sim().completedEvents(), 1);
+    }
+}
+
+TEST_F(AppControlTest, PauseBanksTheElapsedTimeAndResumeContinuesFromIt) {
+    pressStart();
+    sim().advance(100.0);
+    pressStart();
+    EXPECT_EQ(state(), TimerState::Paused);
+    EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "play");
+    EXPECT_TRUE(shown("stopBttn"));
+    EXPECT_TRUE(shown("shareBttn"));
+    EXPECT_FALSE(widget<Button>("lockButton").interactable());
+    EXPECT_EQ(sim().host().screen.sleepTimeout(), SleepTimeout::SystemSetting);
+    const float banked = app().sessionTotalElapsedTime();
+    EXPECT_NEAR(banked, 100.0f, 1e-3f);
+
+    sim().advance(50.0);
+    EXPECT_EQ(app().sessionTotalElapsedTime(), banked);
+
+    pressStart();
+    EXPECT_EQ(state(), TimerState::Running);
+    sim().advance(10.0);
+    EXPECT_NEAR(app().sessionTotalElapsedTime(), 110.0f, 1e-3f);
+
+    // The 50 s of pause count for nothing: the session ends at 300 s of running.
+    const double clockAtResume = sim().host().clock.exactTime() - 10.0;
+    runUntilCompleted();
+    EXPECT_NEAR(sim().host().clock.exactTime() - clockAtResume, 200.0, 2 * FRAME);
+    EXPECT_EQ(sim().completedEvents(), 1);
+}
+
+TEST_F(AppControlTest, StartWhileCompletedChangesNothingAndStopResets) {
+    settings().setDuration(30);
+    pressStart();
+    runUntilCompleted();
+    const float elapsed = app().sessionTotalElapsedTime();
+    app().startButtonPressed();
+    sim().frames(10);
+    EXPECT_EQ(state(), TimerState::Completed);
+    EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
+    EXPECT_TRUE(shown("stopBttn"));
+    EXPECT_EQ(sim().completedEvents(), 1);
+
+    ASSERT_TRUE(sim().tap("stopBttn"));
+    EXPECT_EQ(state(), TimerState::Stopped);
+    EXPECT_EQ(app().sessionTotalElapsedTime(), 0.0f);
+    EXPECT_TRUE(widget<Button>("startBttn").interactable());
+    EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "play");
+    EXPECT_TRUE(hidden("stopBttn"));
+    EXPECT_TRUE(hidden("shareBttn"));
+    EXPECT_FALSE(widget<Button>("lockButton").interactable());
+    EXPECT_EQ(widget<Label>("counterText").text(), "00:00");
+    EXPECT_EQ(breather().PhaseCounter(), 0);
+    EXPECT_EQ(scale(), 100.0f);
+    EXPECT_EQ(sim().host().screen.sleepTimeout(), SleepTimeout::SystemSetting);
+
+    // A new session starts from zero.
+    pressStart();
+    sim().advance(1.0);
+    EXPECT_NEAR(app().sessionTotalElapsedTime(), 1.0f, 1e-4f);
+}
+
+TEST_F(AppControlTest, GoingToTheBackgroundWhileRunningSavesAndPauses) {
+    pressStart();
+    sim().advance(20.0);
+    settings().setFrequency(7.25f);
+    const int writes = sim().host().storage.writeCount();
+    sim().setBackground(true);
+    EXPECT_EQ(sim().host().storage.writeCount(), writes + 1);
+    EXPECT_NE(sim().settingsFileText().value_or("").find("<Frequency>7.25</Frequency>"), std::string::npos);
+    EXPECT_EQ(state(), TimerState::Paused);
+    EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "play");
+    EXPECT_EQ(sim().host().screen.sleepTimeout(), SleepTimeout::SystemSetting);
+    const float banked = app().sessionTotalElapsedTime();
+
+    sim().advance(30.0);
+    sim().setBackground(false);
+    sim().advance(5.0);
+    EXPECT_EQ(state(), TimerState::Paused);
+    EXPECT_EQ(app().sessionTotalElapsedTime(), banked);
+}
+
+TEST_F(AppControlTest, GoingToTheBackgroundOtherwiseOnlySaves) {
+    auto& storage = sim().host().storage;
+    int writes = storage.writeCount();
+    sim().setBackground(true);
+    EXPECT_EQ(storage.writeCount(), ++writes);
+    EXPECT_EQ(state(), TimerState::Stopped);
+    sim().setBackground(false);
+
+    pressStart();
+    sim().advance(3.0);
+    pressStart();
+    sim().setBackground(true);
+    EXPECT_EQ(storage.writeCount(), ++writes);
+    EXPECT_EQ(state(), TimerState::Paused);
+    EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "play");
+}
+
+TEST_F(AppControlTest, AFailedSaveIsLoggedAsAnErrorAndTheOperationGoesOn) {
+    pressStart();
+    sim().advance(5.0);
+    sim().host().storage.setFailWrites(true);
+    sim().setBackground(true);
+    EXPECT_TRUE(hasError());
+    EXPECT_EQ(state(), TimerState::Paused);
+
+    sim().setBackground(false);
+    ASSERT_TRUE(sim().tap("quitButton"));
+    EXPECT_TRUE(sim().host().system.quitRequested());
+}
+
+TEST_F(AppControlTest, PhaseSpeedsFollowTheFrequencyAndTheRatioSlider) {
+    struct Case {
+        Mode mode;
+        float frequency;
+        int slider;
+        float inhale;
+        float exhale;
+    };
+    const std::vector<Case> cases = {
+        {Mode::Normal, 5.5f, 8, 60.0f / 11.0f, 60.0f / 11.0f},
+        {Mode::Normal, 15.0f, 16, 0.4f, 3.6f},
+        {Mode::Target, 6.0f, 0, 9.0f, 1.0f},
+        {Mode::Yoga, 6.0f, 4, 7.0f, 3.0f},
+        // Advanced mode ignores frequency and slider.
+        {Mode::Advanced, 15.0f, 16, 2.0f, 8.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(modeName(c.mode));
+        settings().setMode(c.mode);
+        settings().setFrequency(c.frequency);
+        settings().setRatioSliderPosition(c.slider);
+        settings().setInhDuration(2.0f);
+        settings().setExhDuration(8.0f);
+        applySettings();
+        EXPECT_NEAR(1.0f / app().getNextInhaleSpeed(), c.inhale, 1e-5f);
+        EXPECT_NEAR(1.0f / app().getNextExhaleSpeed(), c.exhale, 1e-5f);
+        EXPECT_EQ(breather().inhaleSpeed(), app().getNextInhaleSpeed());
+        EXPECT_EQ(breather().exhaleSpeed(), app().getNextExhaleSpeed());
+    }
+}
+
+TEST_F(AppControlTest, TheRatioSliderTakesWholePositionsWithinItsRange) {
+    app().setInspirationRatio(11.9f);
+    EXPECT_EQ(settings().RatioSliderPosition(), 11);
+    EXPECT_TRUE(app().settingsChangedPending());
+    app().setInspirationRatio(17.0f);
+    EXPECT_EQ(settings().RatioSliderPosition(), 11);
+    sim().frame();
+    EXPECT_FALSE(app().settingsChangedPending());
+    EXPECT_NEAR(1.0f / breather().inhaleSpeed(), 0.35f * 60.0f / 5.5f, 1e-5f);
+}
+
+// Frames of 0.625 s at 6 breaths per minute move the breather by exactly 1/8 a frame:
+// each phase clips at the ninth frame, so every cycle runs 18 frames, 11.25 s.
+class AppControlLatenessTest : public AppControlTest {
+protected:
+    void SetUp() override {
+        AppControlTest::SetUp();
+        settings().setFrequency(6.0f);
+        sim().setFrameTime(0.625f);
+        applySettings();
+        pressStart();
+    }
+};
+
+TEST_F(AppControlLatenessTest, ALateCycleShortensTheNextPhasesByHalfItsOverrunEach) {
+    sim().frames(17);
+    EXPECT_TRUE(cycleLines().empty());
+    sim().frame();
+    ASSERT_EQ(cycleLines().size(), 1u);
+    EXPECT_EQ(
+        cycleLines()[0],
+        "Total time = 11.25 ; Last cycle duration = 11.25 ; Delta = 1.25 ; Last frame duration = 0.625");
+    EXPECT_EQ(app().cycleDelta(), 1.25f);
+    // Each phase of the next cycle lasts 5 - 0.625 s, so that cycle ends on the ideal schedule.
+    EXPECT_EQ(breather().inhaleSpeed(), 1.0f / 4.375f);
+    EXPECT_EQ(breather().exhaleSpeed(), 1.0f / 4.375f);
+    EXPECT_TRUE(breather().inhale());
+    EXPECT_EQ(breather().PhaseCounter(), 2);
+}
+
+TEST_F(AppControlLatenessTest, TheCycleLineIsLoggedOncePerCycle) {
+    sim().frames(100);
+    const int cycles = breather().PhaseCounter() / 2;
+    EXPECT_GE(cycles, 5);
+    EXPECT_EQ(static_cast<int>(cycleLines().size()), cycles);
+}
+
+// The clock of every cycle end from now on, until `count` of them were seen.
+std::vector<double> AppControlTest::cycleEnds(std::size_t count) {
+    std::vector<double> ends;
+    int counter = breather().PhaseCounter();
+    framesUntil([&] {
+        if (breather().PhaseCounter() != counter) {
+            counter = breather().PhaseCounter();
+            if (counter % 2 == 0) ends.push_back(sim().host().clock.exactTime());
+        }
+        return ends.size() == count || state() != TimerState::Running;
+    });
+    return ends;
+}
+
+// Cycle ends stay on the ideal schedule (the session's start plus whole cycles) however
+// long the session: the clipping at each phase end is recovered, and only once.
+TEST_F(AppControlTest, CycleEndsStayOnTheIdealScheduleWithoutDrift) {
+    settings().setDuration(900);
+    applySettings();
+    const double start = sim().host().clock.exactTime();
+    pressStart();
+    const double cycle = 60.0 / 5.5;
+    const std::vector<double> ends = cycleEnds(80);
+    ASSERT_EQ(ends.size(), 80u);
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(ends[k], start + cycle * static_cast<double>(k + 1), 2.5 * FRAME);
+    }
+}
+
+// One frame of several seconds in the middle of a session, as when the frame loop stalls.
+TEST_F(AppControlTest, AStallOfTheFrameLoopKeepsEveryPhasePositiveAndTheScheduleRecovers) {
+    settings().setFrequency(6.0f);
+    applySettings();
+    const double start = sim().host().clock.exactTime();
+    pressStart();
+    sim().advance(100.0);
+    framesUntil([&] { return breather().inhale() && breather().position() > 0.9f; });
+
+    sim().setFrameTime(6.0f);
+    sim().frame();
+    sim().setFrameTime(FRAME);
+    EXPECT_FALSE(breather().inhale());
+
+    // The stalled cycle ends about 5.5 s late: the correction would swallow the whole
+    // phase, so the next phases run at twice their pace instead.
+    framesUntil([&] { return breather().inhale(); });
+    EXPECT_GT(app().cycleDelta(), 5.0f);
+    EXPECT_EQ(breather().inhaleSpeed(), 0.4f);
+    EXPECT_EQ(breather().exhaleSpeed(), 0.4f);
+    const double stalledCycleEnd = sim().host().clock.exactTime();
+
+    // The short cycle recovers 5 s, the next one the rest; from then on every cycle ends
+    // on the ideal schedule again.
+    const std::vector<double> ends = cycleEnds(6);
+    ASSERT_EQ(ends.size(), 6u);
+    EXPECT_NEAR(ends[0] - stalledCycleEnd, 5.0, 2.5 * FRAME);
+    for (std::size_t k = 1; k < ends.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(ends[k] - ends[k - 1], 5.0) << "phases run at most twice as fast";
+        const double onSchedule = start + 10.0 * std::round((ends[k] - start) / 10.0);
+        EXPECT_NEAR(ends[k], onSchedule, 2.5 * FRAME);
+    }
+
+    // The session still ends at its length.
+    EXPECT_LT(runUntilCompleted(), 300.0f);
+    EXPECT_GE(app().sessionTotalElapsedTime(), 300.0f);
+    EXPECT_EQ(sim().completedEvents(), 1);
+}
+
+TEST_F(AppControlTest, TargetRampMovesTheFrequencyAlongItsLineAtCycleEndsNeverPastTheTarget) {
+    settings().setMode(Mode::Target);
+    applySettings();
+    pressStart();
+    float last = settings().Frequency();
+    int cycleEnds = 0;
+    int phases = 0;
+    framesUntil([&] {
+        if (breather().PhaseCounter() != phases) {
+            phases = breather().PhaseCounter();
+            if (phases % 2 == 0) {
+                ++cycleEnds;
+                const float f = settings().Frequency();
+                const float e = app().sessionTotalElapsedTime();
+                EXPECT_GE(f, last) << "at " << e;
+                EXPECT_LE(f, 6.0f) << "at " << e;
+                if (e < 300.0f) {
+                    EXPECT_NEAR(f, 5.5f + 0.5f * e / 300.0f, 0.005f) << "at " << e;
+                } else if (e > 300.5f) {
+                    EXPECT_EQ(f, 6.0f) << "at " << e;
+                }
+                last = f;
+            }
+        }
+        return state() == TimerState::Completed;
+    });
+    EXPECT_GT(cycleEnds, 30);
+    EXPECT_EQ(settings().Frequency(), 6.0f);
+    EXPECT_GE(app().sessionTotalElapsedTime(), 360.0f);
+}
+
+TEST_F(AppControlTest, ADescendingTargetRampStopsAtTheTarget) {
+    settings().setMode(Mode::Target);
+    settings().setFrequency(8.0f);
+    settings().setTargetFrequency(5.0f);
+    settings().setDuration(60);
+    applySettings();
+    pressStart();
+    float lowest = 8.0f;
+    framesUntil([&] {
+        lowest = std::min(lowest, settings().Frequency());
+        return state() == TimerState::Completed;
+    });
+    EXPECT_EQ(lowest, 5.0f);
+    EXPECT_EQ(settings().Frequency(), 5.0f);
+}
+
+TEST_F(AppControlTest, OutsideTargetModeTheFrequencyStaysPut) {
+    settings().setTargetFrequency(9.0f);
+    applySettings();
+    pressStart();
+    sim().advance(60.0);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+}
+
+TEST_F(AppControlTest, InterfaceDimsAfterFiveSecondsWithoutATouchAndATouchWakesIt) {
+    pressStart();
+    sim().advance(4.9);
+    EXPECT_FALSE(app().uiDimmed());
+    sim().advance(0.2);
+    EXPECT_TRUE(app().uiDimmed());
+
+    sim().touchNextFrame({Touch{0, {540.0f, 900.0f}, {}, 0.0f, TouchPhase::Stationary}});
+    sim().frame();
+    EXPECT_FALSE(app().uiDimmed());
+    sim().advance(4.9);
+    EXPECT_FALSE(app().uiDimmed());
+
+    // An open text panel keeps the interface awake.
+    app().onTextPanelOpen();
+    sim().advance(10.0);
+    EXPECT_FALSE(app().uiDimmed());
+    app().onTextPanelClosed();
+    sim().frame();
+    EXPECT_TRUE(app().uiDimmed());
+}
+
+TEST_F(AppControlTest, WhileLockedTouchesAreIgnoredAndTheSessionStillCompletes) {
+    settings().setDuration(30);
+    pressStart();
+    sim().advance(1.0);
+    ASSERT_TRUE(sim().tap("lockButton"));
+    EXPECT_TRUE(app().screenLocked());
+    EXPECT_TRUE(widget<Node>("lockScreen").shown());
+    EXPECT_FALSE(widget<Button>("lockButton").interactable());
+
+    flick(0.0f, 0.2f);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+    EXPECT_TRUE(app().uiDimmed());
+
+    runUntilCompleted();
+    EXPECT_EQ(sim().completedEvents(), 1);
+    EXPECT_TRUE(shown("stopBttn"));
+    EXPECT_TRUE(shown("shareBttn"));
+}
+
+}  // namespace
+}  // namespace tobrel::test

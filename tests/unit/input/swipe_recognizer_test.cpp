@@ -1,0 +1,328 @@
+#include "input/swipe_recognizer.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/settings_properties.hpp"
+#include "support/sim_fixture.hpp"
+
+namespace tobrel::test {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float W = 1080.0f;
+constexpr float H = 1920.0f;
+
+std::vector<SettingValue> snapshot(const UserSettings& s) {
+    std::vector<SettingValue> values;
+    for (const auto& p : settingProperties()) values.push_back(p.get(s));
+    return values;
+}
+
+class SwipeTest : public SimFixture {
+protected:
+    void SetUp() override { launch(); }
+
+    // One frame in which the touch list holds `fingers` touches at (x, y), in screen
+    // fractions, having moved by (dx, dy) in `dt` seconds.
+    void report(TouchPhase phase, float x, float y, float dx = 0.0f, float dy = 0.0f, float dt = FRAME,
+                int fingers = 1) {
+        std::vector<Touch> touches;
+        for (int f = 0; f < fingers; ++f) {
+            touches.push_back(
+                {f, {(x + 0.08f * static_cast<float>(f)) * W, y * H}, {dx * W, dy * H}, dt, phase});
+        }
+        sim().touchNextFrame(std::move(touches));
+        sim().frame();
+    }
+    void pressStart() { ASSERT_TRUE(sim().tap("startBttn")); }
+    TimerState state() { return app().timerState(); }
+    void runUntilCompleted() {
+        framesUntil([&] { return state() == TimerState::Completed; });
+    }
+    const std::string& startIcon() { return widget<Image>("startBttnIcon").picture(); }
+};
+
+struct StepCase {
+    const char* name;
+    Mode mode;
+    int fingers;
+    float dx;
+    float dy;
+    std::function<void(UserSettings&)> step;
+};
+
+TEST_F(SwipeTest, EachSwipeCallsTheStepOfItsAxisFingersAndMode) {
+    const std::vector<StepCase> cases = {
+        {"normal up", Mode::Normal, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementFrequency(); }},
+        {"normal down", Mode::Normal, 1, 0.0f, -0.1f, [](UserSettings& s) { s.decrementFrequency(); }},
+        {"normal right", Mode::Normal, 1, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"normal left", Mode::Normal, 1, -0.1f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
+        {"normal two up", Mode::Normal, 2, 0.0f, 0.1f, [](UserSettings&) {}},
+        {"normal two right", Mode::Normal, 2, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"yoga up", Mode::Yoga, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementFrequency(); }},
+        {"yoga two left", Mode::Yoga, 2, -0.1f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
+        {"advanced up", Mode::Advanced, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementInhDuration(); }},
+        {"advanced down", Mode::Advanced, 1, 0.0f, -0.1f, [](UserSettings& s) { s.decrementInhDuration(); }},
+        {"advanced two up", Mode::Advanced, 2, 0.0f, 0.1f, [](UserSettings& s) { s.incrementExhDuration(); }},
+        {"advanced two down", Mode::Advanced, 2, 0.0f, -0.1f,
+         [](UserSettings& s) { s.decrementExhDuration(); }},
+        {"advanced right", Mode::Advanced, 1, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"target up", Mode::Target, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementFrequency(); }},
+        {"target two up", Mode::Target, 2, 0.0f, 0.1f, [](UserSettings& s) { s.incrementTargetFrequency(); }},
+        {"target two down", Mode::Target, 2, 0.0f, -0.1f,
+         [](UserSettings& s) { s.decrementTargetFrequency(); }},
+        {"target right", Mode::Target, 1, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"target left", Mode::Target, 1, -0.1f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
+        {"target two right", Mode::Target, 2, 0.1f, 0.0f,
+         [](UserSettings& s) { s.incrementSteadyDuration(); }},
+        {"target two left", Mode::Target, 2, -0.1f, 0.0f,
+         [](UserSettings& s) { s.decrementSteadyDuration(0.0f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launchFresh();
+        settings().setMode(c.mode);
+        settings().setSteadyDuration(180);
+        UserSettings expected = settings();
+        c.step(expected);
+        flick(c.dx, c.dy, c.fingers);
+        EXPECT_EQ(snapshot(settings()), snapshot(expected));
+    }
+}
+
+TEST_F(SwipeTest, AStepReachesTheBreatherInTheSameFrame) {
+    report(TouchPhase::Began, 0.4f, 0.4f);
+    report(TouchPhase::Moved, 0.4f, 0.5f, 0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.75f);
+    EXPECT_FALSE(app().settingsChangedPending());
+    EXPECT_FLOAT_EQ(breather().inhaleSpeed(), 5.75f / 30.0f);
+}
+
+TEST_F(SwipeTest, TouchesBeginningInTheBorderBandAreIgnoredUntilTheyEnd) {
+    struct Case {
+        float x;
+        float y;  // pixels, y up
+        float dx;
+        float dy;  // screen fractions
+        bool steps;
+    };
+    const std::vector<Case> cases = {
+        {26.0f, 960.0f, 0.1f, 0.0f, false},    {27.0f, 960.0f, 0.1f, 0.0f, true},
+        {1054.0f, 960.0f, -0.1f, 0.0f, false}, {1052.0f, 960.0f, -0.1f, 0.0f, true},
+        {540.0f, 47.0f, 0.0f, 0.1f, false},    {540.0f, 49.0f, 0.0f, 0.1f, true},
+        {540.0f, 1729.0f, 0.0f, -0.1f, false}, {540.0f, 1727.0f, 0.0f, -0.1f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        launchFresh();
+        const auto before = snapshot(settings());
+        sim().drag({c.x, c.y}, {c.x + c.dx * W, c.y + c.dy * H}, 2.0 * FRAME);
+        EXPECT_EQ(snapshot(settings()) != before, c.steps);
+        EXPECT_FALSE(app().swipes().isSwipeFromScreenBorder());
+    }
+}
+
+TEST_F(SwipeTest, OnANarrowScreenTheBandFollowsTheWidth) {
+    sim::SimOptions narrow = options();
+    narrow.width = 800;
+    launch(narrow);
+    report(TouchPhase::Began, 10.0f / 800.0f, 0.5f);
+    report(TouchPhase::Moved, 0.3f, 0.5f, 0.3f - 10.0f / 800.0f, 0.0f);
+    EXPECT_TRUE(app().swipes().isSwipeFromScreenBorder());
+    EXPECT_EQ(settings().Duration(), 300);
+}
+
+TEST(SwipeRecognizer, SpeedMultiplierWeighsSlowMovesLess) {
+    const std::vector<std::pair<float, float>> cases = {
+        {0.0f, 0.05f}, {0.99f, 0.05f}, {1.0f, 0.25f}, {1.99f, 0.25f}, {2.0f, 1.0f}, {40.0f, 1.0f},
+    };
+    for (const auto& [speed, weight] : cases) {
+        EXPECT_EQ(SwipeRecognizer::speedToMultiplier(speed), weight) << speed;
+    }
+}
+
+TEST_F(SwipeTest, SlowDragsNeedTwentyTimesTheTravelOfFastOnes) {
+    const Vec2 from{0.4f * W, 0.2f * H};
+    const Vec2 up{from.x, from.y + 0.5f * H};
+    struct Case {
+        const char* name;
+        Vec2 to;
+        int frames;
+        float frequency;
+    };
+    const std::vector<Case> cases = {
+        // 0.4 screen heights a second: 0.8 of the screen weighs 0.04.
+        {"slow", {from.x, from.y + 0.8f * H}, 120, 5.5f},
+        // 1.5 screen heights a second: half the screen weighs 0.125, one step.
+        {"medium", up, 20, 5.75f},
+        // 5 screen heights a second: a step in each of the six frames.
+        {"fast", up, 6, 7.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launchFresh();
+        sim().drag(from, c.to, static_cast<double>(c.frames) * FRAME);
+        EXPECT_EQ(settings().Frequency(), c.frequency);
+    }
+}
+
+TEST_F(SwipeTest, AReportWithoutElapsedTimeCountsAsSlow) {
+    report(TouchPhase::Began, 0.4f, 0.3f);
+    report(TouchPhase::Moved, 0.4f, 0.8f, 0.0f, 0.5f, 0.0f);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+    // The same move, reported a frame after the last: a step.
+    report(TouchPhase::Moved, 0.4f, 0.8f, 0.0f, 0.5f, FRAME);
+    EXPECT_EQ(settings().Frequency(), 5.75f);
+}
+
+TEST_F(SwipeTest, TheFirstStepLocksTheAxisUntilTheFingerLifts) {
+    report(TouchPhase::Began, 0.4f, 0.4f);
+    // Both travels exceed the distance: the vertical one wins.
+    report(TouchPhase::Moved, 0.5f, 0.5f, 0.1f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.75f);
+    EXPECT_EQ(app().swipes().direction(), SwipeDirection::Vertical);
+    report(TouchPhase::Moved, 0.9f, 0.5f, 0.4f, 0.0f);
+    report(TouchPhase::Moved, 0.9f, 0.6f, 0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 6.0f);
+    EXPECT_EQ(settings().Duration(), 300);
+
+    report(TouchPhase::Ended, 0.9f, 0.6f);
+    EXPECT_EQ(app().swipes().direction(), SwipeDirection::Unknown);
+    flick(0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 360);
+    EXPECT_EQ(settings().Frequency(), 6.0f);
+}
+
+TEST_F(SwipeTest, ACancelledTouchKeepsTheBorderMarkUntilATouchEnds) {
+    report(TouchPhase::Began, 0.01f, 0.5f);
+    report(TouchPhase::Cancelled, 0.01f, 0.5f);
+    EXPECT_TRUE(app().swipes().isSwipeFromScreenBorder());
+    report(TouchPhase::Moved, 0.5f, 0.5f, 0.49f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 300);
+    report(TouchPhase::Ended, 0.5f, 0.5f);
+    EXPECT_FALSE(app().swipes().isSwipeFromScreenBorder());
+    flick(0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 360);
+}
+
+TEST_F(SwipeTest, ATouchThatWakesTheDimmedInterfaceStartsASwipe) {
+    pressStart();
+    sim().advance(6.0);
+    ASSERT_TRUE(app().uiDimmed());
+    // Had the first report been lost, the move would be measured from the screen's corner, upward.
+    flick(0.0f, -0.1f);
+    EXPECT_FALSE(app().uiDimmed());
+    EXPECT_EQ(settings().Frequency(), 5.25f);
+}
+
+TEST_F(SwipeTest, NoSwipesWhileAPanelIsOpen) {
+    app().onTextPanelOpen();
+    flick(0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+    app().onTextPanelClosed();
+    flick(0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.75f);
+}
+
+TEST_F(SwipeTest, AfterAnUnlockSwipesResumeOnlyOnceEveryFingerHasLeft) {
+    app().allowSwipe(false);
+    app().allowSwipeWhenFingerUp();
+    report(TouchPhase::Began, 0.4f, 0.4f);
+    report(TouchPhase::Moved, 0.4f, 0.5f, 0.0f, 0.1f);
+    report(TouchPhase::Ended, 0.4f, 0.5f);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+    sim().frame();
+    flick(0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.75f);
+}
+
+TEST_F(SwipeTest, LengtheningACompletedSessionPausesItForResuming) {
+    settings().setDuration(60);
+    pressStart();
+    runUntilCompleted();
+    ASSERT_EQ(startIcon(), "pause");
+    flick(0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 120);
+    EXPECT_EQ(state(), TimerState::Paused);
+    EXPECT_TRUE(widget<Button>("startBttn").interactable());
+    EXPECT_EQ(startIcon(), "play");
+    EXPECT_TRUE(widget<Button>("stopBttn").interactable());
+    EXPECT_EQ(sim().completedEvents(), 1);
+
+    const float elapsed = app().sessionTotalElapsedTime();
+    pressStart();
+    sim().frame();
+    EXPECT_NEAR(app().sessionTotalElapsedTime(), elapsed + FRAME, 1e-4f);
+    runUntilCompleted();
+    EXPECT_GE(app().sessionTotalElapsedTime(), 120.0f);
+    EXPECT_EQ(sim().completedEvents(), 2);
+}
+
+TEST_F(SwipeTest, ShorteningACompletedNormalSessionChangesNothing) {
+    settings().setDuration(60);
+    pressStart();
+    runUntilCompleted();
+    flick(-0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 60);
+    EXPECT_EQ(state(), TimerState::Completed);
+    EXPECT_FALSE(widget<Button>("startBttn").interactable());
+    EXPECT_EQ(sim().completedEvents(), 1);
+}
+
+TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatFrame) {
+    settings().setMode(Mode::Target);
+    settings().setDuration(60);
+    applySettings();
+    pressStart();
+    sim().advance(90.0);
+    pressStart();
+    // Leaving Target mode drops the steady minute: the paused session is past its length.
+    settings().setMode(Mode::Normal);
+    applySettings();
+    ASSERT_EQ(state(), TimerState::Paused);
+    ASSERT_EQ(startIcon(), "play");
+    const float elapsed = app().sessionTotalElapsedTime();
+
+    report(TouchPhase::Began, 0.5f, 0.4f);
+    report(TouchPhase::Moved, 0.4f, 0.4f, -0.1f, 0.0f);
+    EXPECT_EQ(state(), TimerState::Completed);
+    EXPECT_EQ(sim().completedEvents(), 1);
+    EXPECT_EQ(settings().Duration(), 60);
+    EXPECT_FALSE(widget<Button>("startBttn").interactable());
+    EXPECT_EQ(startIcon(), "pause");
+    EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
+    report(TouchPhase::Ended, 0.4f, 0.4f);
+    EXPECT_EQ(sim().completedEvents(), 1);
+}
+
+TEST_F(SwipeTest, InTargetModeLeftStepsPastTheRampRaiseTheDurationsAboveTheElapsedTime) {
+    settings().setMode(Mode::Target);
+    settings().setDuration(60);
+    settings().setSteadyDuration(60);
+    applySettings();
+    pressStart();
+    sim().advance(90.0);
+    pressStart();
+    // Past the ramp a step right changes nothing, and a step left lengthens it.
+    flick(0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 60);
+    flick(-0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 120);
+    EXPECT_EQ(state(), TimerState::Paused);
+
+    pressStart();
+    runUntilCompleted();
+    ASSERT_GE(app().sessionTotalElapsedTime(), 180.0f);
+    flick(-0.1f, 0.0f, 2);
+    EXPECT_EQ(settings().SteadyDuration(), 120);
+    EXPECT_EQ(state(), TimerState::Paused);
+    EXPECT_TRUE(widget<Button>("startBttn").interactable());
+    EXPECT_EQ(sim().completedEvents(), 1);
+}
+
+}  // namespace
+}  // namespace tobrel::test
