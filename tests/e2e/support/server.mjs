@@ -55,7 +55,8 @@ function fileFor(root, urlPath) {
 
 async function handle(root, req, res) {
   if (req.method !== 'GET' && req.method !== 'HEAD') return send(res, 405, 'method not allowed');
-  const urlPath = new URL(req.url, 'http://localhost').pathname;
+  // The raw path, before any normalisation could fold a "..".
+  const urlPath = req.url.split(/[?#]/, 1)[0];
   let file = fileFor(root, urlPath);
   if (file === null) return send(res, 403, 'forbidden');
   let info = await stat(file).catch(() => null);

@@ -1,0 +1,147 @@
+// Tobrel opened in a phone page, as a test sees it: widgets found by data-widget, the
+// page's clock held still between steps and moved on only by the test, a finger for
+// swipes, and the page sent to the background the way the browser does it.
+import { newPhonePage } from './browser.mjs';
+import { Finger, swipe } from './touch.mjs';
+
+const FRAME_MS = 16;
+const READY_TIMEOUT_MS = 20000;
+const PAUSE_AHEAD_MS = 1000;
+
+export class TobrelApp {
+  constructor({ context, page, consoleErrors, foreignRequests }) {
+    this.context = context;
+    this.page = page;
+    this.consoleErrors = consoleErrors;
+    this.foreignRequests = foreignRequests;
+  }
+
+  // A new phone context (empty storage) with the app loaded and its clock paused.
+  static async open(browser, server, { locale = 'en-US' } = {}) {
+    const app = new TobrelApp(await newPhonePage(browser, server.origin, { locale }));
+    await app.page.clock.install();
+    await app.page.goto(server.url('/'));
+    await app.#ready();
+    app.finger = await Finger.on(app.page);
+    return app;
+  }
+
+  close() {
+    return this.context.close();
+  }
+
+  // The core has run: it gives the breather its scale and the centre slot its text.
+  // Loading takes real time, so the clock runs freely until then, and stops after.
+  async #ready() {
+    await this.page.waitForFunction(
+      () =>
+        document.querySelector('[data-widget="breather"]')?.style.getPropertyValue('--scale') !== '' &&
+        document.querySelector('[data-widget="centerText"]')?.textContent !== '',
+      null,
+      { timeout: READY_TIMEOUT_MS },
+    );
+    // The jump leaves room for the time the pause takes to arrive; at most one frame runs in it.
+    const now = await this.page.evaluate(() => Date.now());
+    await this.page.clock.pauseAt(now + PAUSE_AHEAD_MS);
+  }
+
+  // Loads the page again, in the same context: what a user sees on coming back later.
+  async reload() {
+    await this.page.clock.resume();
+    await this.page.reload();
+    await this.#ready();
+  }
+
+  widget(name) {
+    return this.page.locator(`[data-widget="${name}"]`);
+  }
+
+  text(name) {
+    return this.widget(name).textContent();
+  }
+
+  // The scale the core gave the breather, and the size it is drawn at.
+  async breather() {
+    return this.widget('breather').evaluate((el) => ({
+      scale: Number(el.style.getPropertyValue('--scale')),
+      width: el.getBoundingClientRect().width,
+    }));
+  }
+
+  scaleOf(name) {
+    return this.widget(name).evaluate((el) => Number(el.style.getPropertyValue('--scale')));
+  }
+
+  // Moves the page's clock on; the app runs one frame per 16 ms.
+  advance(ms) {
+    return this.page.clock.runFor(ms);
+  }
+
+  // A finger tap on a control, then a frame for the app to answer it.
+  async tap(name) {
+    await this.widget(name).tap();
+    await this.advance(FRAME_MS);
+  }
+
+  swipe(direction) {
+    return swipe(this.finger, direction);
+  }
+
+  // The page goes to the background (another app or tab comes to the front), as the
+  // browser tells it: the visibility state turns hidden and visibilitychange is fired. A
+  // hidden page gets no animation frames, so no frame follows.
+  hide() {
+    return this.#setVisible(false);
+  }
+
+  // The page comes to the front again.
+  show() {
+    return this.#setVisible(true);
+  }
+
+  #setVisible(visible) {
+    return this.page.evaluate((visible) => {
+      Object.defineProperty(document, 'visibilityState', {
+        configurable: true,
+        get: () => (visible ? 'visible' : 'hidden'),
+      });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => !visible });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, visible);
+  }
+
+  // Waits until the app's data folder in IndexedDB holds a file `name` whose text
+  // contains `part`: written there, it survives the page.
+  async waitForStoredFile(name, part, { timeout = 10000 } = {}) {
+    const deadline = Date.now() + timeout;
+    while (!(await this.page.evaluate(storedFileContains, { name, part }))) {
+      if (Date.now() > deadline) throw new Error(`no stored ${name} with "${part}" after ${timeout} ms`);
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
+  }
+}
+
+// In the page: whether any IndexedDB store holds a file record (a path key, a `contents`
+// byte array) for a file `name` whose text contains `part`.
+async function storedFileContains({ name, part }) {
+  const read = (request) =>
+    new Promise((ok, fail) => {
+      request.onsuccess = () => ok(request.result);
+      request.onerror = () => fail(request.error);
+    });
+  for (const { name: dbName } of await indexedDB.databases()) {
+    const db = await read(indexedDB.open(dbName));
+    try {
+      for (const store of db.objectStoreNames) {
+        const keys = await read(db.transaction(store, 'readonly').objectStore(store).getAllKeys());
+        const key = keys.find((k) => typeof k === 'string' && k.endsWith(`/${name}`));
+        if (key === undefined) continue;
+        const entry = await read(db.transaction(store, 'readonly').objectStore(store).get(key));
+        if (entry?.contents && new TextDecoder().decode(entry.contents).includes(part)) return true;
+      }
+    } finally {
+      db.close();
+    }
+  }
+  return false;
+}

@@ -1,0 +1,46 @@
+// The browser fixture: Debian's Chromium through playwright-core, a phone-shaped context
+// per test (so each test starts with empty storage), and a record of what a page must
+// never do: log an error or reach outside the app's own origin.
+import { chromium } from 'playwright-core';
+
+const CHROMIUM = process.env.TOBREL_CHROMIUM ?? '/usr/bin/chromium';
+
+// A mid-size phone held upright.
+export const PHONE = {
+  viewport: { width: 390, height: 844 },
+  screen: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
+
+export function launchBrowser() {
+  // Chromium's sandbox cannot start as root.
+  const asRoot = process.getuid?.() === 0;
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: asRoot ? ['--no-sandbox'] : [],
+  });
+}
+
+// A fresh phone context with a page whose console errors, uncaught exceptions and
+// requests to other origins are collected. Requests made by the app's service worker
+// count too, since they are the context's.
+export async function newPhonePage(browser, origin, { locale = 'en-US' } = {}) {
+  const context = await browser.newContext({ ...PHONE, locale });
+  const consoleErrors = [];
+  const foreignRequests = [];
+  context.on('request', (request) => {
+    const url = new URL(request.url());
+    // data: and blob: addresses are made inside the page and never touch the network.
+    if (url.protocol === 'data:' || url.protocol === 'blob:') return;
+    if (url.origin !== origin) foreignRequests.push(request.url());
+  });
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(`uncaught: ${error.message}`));
+  return { context, page, consoleErrors, foreignRequests };
+}
