@@ -259,6 +259,8 @@ void AppControl::onTextPanelOpen() {
     if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(false);
     m_allowUIDim = false;
     m_allowSwipe = false;
+    // A panel that takes over cancels a re-allow still waiting for the fingers to lift.
+    m_allowSwipeWhenFingerUp = false;
 }
 
 void AppControl::onTextPanelClosed() {

@@ -78,7 +78,11 @@ public:
 
     // Interface flags.
     void allowUIDim(bool allow) { m_allowUIDim = allow; }
-    void allowSwipe(bool allow) { m_allowSwipe = allow; }
+    // Allowing swipes outright settles a pending re-allow.
+    void allowSwipe(bool allow) {
+        m_allowSwipe = allow;
+        if (allow) m_allowSwipeWhenFingerUp = false;
+    }
     void allowSwipeWhenFingerUp() { m_allowSwipeWhenFingerUp = true; }
     void onTextPanelOpen();
     void onTextPanelClosed();

@@ -45,6 +45,8 @@ void Lang::onDestroy() {
 }
 
 std::string Lang::getString(const std::string& stringName) const {
+    // Ids never hold an apostrophe (the table's rule), so such an id names no entry.
+    if (stringName.find('\'') != std::string::npos) return stringName;
     // The id travels as an XPath variable, never inside the query text, so no id can
     // change what the query selects.
     pugi::xpath_variable_set variables;

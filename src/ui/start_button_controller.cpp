@@ -52,9 +52,11 @@ void StartButtonController::showIcon() {
     Lang* lang = Singleton<Lang>::instance(context());
     AppControl* app = Singleton<AppControl>::instance(context());
     if (lang == nullptr) return;
+    // A play icon outside Stopped resumes: a session paused, or a completed one that a
+    // longer duration is reopening (its state turns Paused just after the icon).
     std::string id = "a11y_pause";
     if (m_isPlayIcon)
-        id = app != nullptr && app->timerState() == TimerState::Paused ? "a11y_resume" : "a11y_start";
+        id = app != nullptr && app->timerState() != TimerState::Stopped ? "a11y_resume" : "a11y_start";
     button->setAccessibleName(lang->getString(id));
 }
 

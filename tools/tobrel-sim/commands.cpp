@@ -1,5 +1,7 @@
 #include "commands.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -85,12 +87,17 @@ std::string run(sim::SimApp& app, const json& command) {
     if (!command.is_object() || command.size() != 1) {
         throw CommandError("each line must be an object with one command");
     }
-    const auto& [name, arg] = *command.items().begin();
+    // The object's own iterator: items() hands out a temporary that a reference must not outlive.
+    const auto only = command.begin();
+    const std::string& name = only.key();
+    const json& arg = only.value();
     if (name == "dt") {
         app.setFrameTime(static_cast<float>(positiveNumber(arg, "dt")));
     } else if (name == "frames") {
-        if (!arg.is_number_integer() || arg.get<int>() < 0)
-            throw CommandError("frames must be a whole number");
+        // Read wide first: a count beyond int must not wrap round to a small one.
+        if (!arg.is_number_integer() || arg.get<std::int64_t>() < 0 ||
+            arg.get<std::int64_t>() > std::numeric_limits<int>::max())
+            throw CommandError("frames must be a whole number from 0 to 2147483647");
         app.frames(arg.get<int>());
     } else if (name == "run") {
         app.advance(positiveNumber(arg, "run"));

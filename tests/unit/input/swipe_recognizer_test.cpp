@@ -240,6 +240,26 @@ TEST_F(SwipeTest, AfterAnUnlockSwipesResumeOnlyOnceEveryFingerHasLeft) {
     EXPECT_EQ(settings().Frequency(), 5.75f);
 }
 
+// The unlocking finger's release reaches the slider (swipes allowed at once); a panel
+// opened later must not have its swipes re-allowed when the fingers lift.
+TEST_F(SwipeTest, APanelOpenedAfterAnUnlockKeepsSwipesOff) {
+    app().allowSwipeWhenFingerUp();
+    app().allowSwipe(true);
+    app().onTextPanelOpen();
+    sim().frame();
+    flick(0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+
+    // And a re-allow still pending when a panel opens is cancelled by it.
+    app().onTextPanelClosed();
+    app().allowSwipe(false);
+    app().allowSwipeWhenFingerUp();
+    app().onTextPanelOpen();
+    sim().frame();
+    flick(0.0f, 0.1f);
+    EXPECT_EQ(settings().Frequency(), 5.5f);
+}
+
 TEST_F(SwipeTest, LengtheningACompletedSessionPausesItForResuming) {
     settings().setDuration(60);
     pressStart();

@@ -1,0 +1,181 @@
+#include "text/lang.hpp"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/toolkit/controls.hpp"
+#include "support/sim_fixture.hpp"
+#include "support/temp_folder.hpp"
+
+namespace tobrel {
+namespace {
+
+// English first, French second: the order of the languages must not matter. "ok" occurs
+// twice in English (the first wins); "frenchOnly" exists in French alone; "don't" breaks
+// the table's rule that ids hold no apostrophe.
+constexpr const char* TABLE = R"(<?xml version="1.0" encoding="UTF-8"?>
+<languages>
+  <English>
+    <string name="ok">OK</string>
+    <string name="ok">Second OK</string>
+    <string name="nested">Breathe <b>in</b> and <i>out <u>slowly</u></i>.</string>
+    <string name="freqlabel">breaths/min</string>
+    <string name="don't">Apostrophe</string>
+  </English>
+  <French>
+    <string name="ok">D'accord</string>
+    <string name="frenchOnly">Seulement en français</string>
+    <string name="freqlabel">resp./min</string>
+  </French>
+</languages>
+)";
+
+class LangTest : public test::SimFixture {
+protected:
+    // Launches on a phone set to `language`, with `table` as the string table (none at
+    // all when it is null).
+    Lang& launchWith(const char* table, const std::string& language = "English") {
+        if (table != nullptr) m_resources.write("Texts/Strings.xml", table);
+        sim::SimOptions o = options();
+        o.resourcesFolder = m_resources.path();
+        o.language = language;
+        launch(o);
+        return component<Lang>();
+    }
+
+    // Warnings that mention `text`.
+    int warningsAbout(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : m_app->host().log.lines()) {
+            n += line.level == sim::LogLine::Level::Warning && line.text.find(text) != std::string::npos;
+        }
+        return n;
+    }
+
+    test::TempFolder m_resources;
+};
+
+TEST_F(LangTest, OnlyAFrenchPhoneReadsTheFrenchTable) {
+    const struct {
+        const char* systemLanguage;
+        SupportedLanguage language;
+        const char* ok;
+    } cases[] = {
+        {"French", SupportedLanguage::French, "D'accord"},
+        {"English", SupportedLanguage::English, "OK"},
+        {"German", SupportedLanguage::English, "OK"},
+        {"Spanish", SupportedLanguage::English, "OK"},
+    };
+    for (const auto& c : cases) {
+        Lang& lang = launchWith(TABLE, c.systemLanguage);
+        EXPECT_EQ(lang.currentLanguage(), c.language) << c.systemLanguage;
+        EXPECT_EQ(lang.getString("ok"), c.ok) << c.systemLanguage;
+    }
+}
+
+TEST_F(LangTest, LookupsTable) {
+    Lang& lang = launchWith(TABLE);
+    const std::size_t logLines = log().lines().size();
+    const struct {
+        const char* id;
+        const char* text;
+    } cases[] = {
+        // The first entry in document order wins.
+        {"ok", "OK"},
+        // Nested markup: the whole text content, without the markup.
+        {"nested", "Breathe in and out slowly."},
+        // Missing, missing in this language only, and the empty id: the id itself.
+        {"absent", "absent"},
+        {"frenchOnly", "frenchOnly"},
+        {"", ""},
+        // Ids are matched exactly.
+        {"OK", "OK"},
+        {"o", "o"},
+        // An id with an apostrophe names no entry.
+        {"don't", "don't"},
+        // An id cannot widen the query to another entry.
+        {"x' or @name='ok", "x' or @name='ok"},
+        {"x\" or @name=\"ok", "x\" or @name=\"ok"},
+        {"x'] | //string[@name='ok", "x'] | //string[@name='ok"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lang.getString(c.id), c.text) << c.id;
+    // Lookups of ids the table lacks report nothing.
+    EXPECT_EQ(log().lines().size(), logLines);
+    EXPECT_EQ(lang.getString("freqlabel"), "breaths/min");
+}
+
+TEST_F(LangTest, AMissingTableWarnsOnceAndTheScreenShowsTheIds) {
+    Lang& lang = launchWith(nullptr);
+    EXPECT_EQ(lang.getString("ok"), "ok");
+    EXPECT_EQ(lang.getString("freqlabel"), "freqlabel");
+    sim().frames(3);
+    EXPECT_EQ(log().count("Cannot load Strings.xml"), 1);
+    EXPECT_EQ(widget<Label>("centerLabelText").text(), "freqlabel");
+}
+
+TEST_F(LangTest, AMalformedTableWarnsAndShowsTheIds) {
+    // Well-formed up to a missing end tag: nothing of it may be used.
+    Lang& lang = launchWith(R"(<languages><English><string name="ok">OK</string><string name="freqlabel">x)");
+    EXPECT_EQ(lang.getString("ok"), "ok");
+    sim().frame();
+    EXPECT_EQ(warningsAbout("Strings.xml"), 1);
+    EXPECT_EQ(log().count("Cannot load Strings.xml"), 0);
+    EXPECT_EQ(widget<Label>("centerLabelText").text(), "freqlabel");
+}
+
+TEST_F(LangTest, TextPagesComeFromTheLanguagesFolder) {
+    m_resources.write("Texts/English/WelcomeFreeEnglish.txt", "Welcome.\nBreathe with the shape.");
+    m_resources.write("Texts/French/WelcomeFreeFrench.txt", "Bienvenue.");
+    // The page name is not the path: a page without the language suffix is not read.
+    m_resources.write("Texts/English/TargetMode.txt", "wrong file");
+    const struct {
+        const char* systemLanguage;
+        const char* welcome;
+    } cases[] = {{"English", "Welcome.\nBreathe with the shape."},
+                 {"French", "Bienvenue."},
+                 {"German", "Welcome.\nBreathe with the shape."}};
+    for (const auto& c : cases) {
+        Lang& lang = launchWith(TABLE, c.systemLanguage);
+        EXPECT_EQ(lang.getText("WelcomeFree"), c.welcome) << c.systemLanguage;
+    }
+    Lang& lang = launchWith(TABLE);
+    EXPECT_EQ(lang.getText("TargetMode"), "");
+    EXPECT_EQ(warningsAbout("Texts/English/TargetModeEnglish"), 1);
+}
+
+TEST_F(LangTest, ThePackagedTableHoldsTheSystemsIdsInBothLanguages) {
+    const char* ids[] = {"ok",
+                         "yes",
+                         "no",
+                         "later",
+                         "next",
+                         "back",
+                         "alertMuteSwitch",
+                         "iphoneVibrationStandard",
+                         "iphoneVibrationImpactHeavy",
+                         "iphoneVibrationLight1",
+                         "iphoneVibrationLight2",
+                         "enableVibrationsEndSessioniPhone",
+                         "mode_normal",
+                         "mode_advanced",
+                         "mode_target",
+                         "mode_yoga",
+                         "freqlabel",
+                         "inhalation",
+                         "exhalation",
+                         "sessionuisphereonly",
+                         "sessionuisphereprogressbar",
+                         "sessionuiall",
+                         "sharemsg"};
+    for (const char* language : {"English", "French"}) {
+        sim::SimOptions o = options();
+        o.language = language;
+        launch(o);
+        Lang& lang = component<Lang>();
+        for (const char* id : ids) EXPECT_NE(lang.getString(id), id) << language << " " << id;
+    }
+}
+
+}  // namespace
+}  // namespace tobrel

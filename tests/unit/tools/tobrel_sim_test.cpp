@@ -1,0 +1,361 @@
+// The scenario runner as its users run it: the built binary, a script on standard input,
+// JSON lines on standard output.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_folder.hpp"
+
+namespace tobrel {
+namespace {
+
+using nlohmann::json;
+using Script = std::vector<std::string>;
+
+// One step up on the default screen: 200 px in 0.05 s is far above two heights a second.
+constexpr const char* SWIPE_UP = R"({"drag": {"from": [540, 700], "to": [540, 900], "seconds": 0.05}})";
+
+struct SimRun {
+    int exitCode = -1;
+    std::vector<json> lines;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json getLine(const std::string& path) {
+    return {{"get", path}};
+}
+
+class TobrelSimTest : public ::testing::Test {
+protected:
+    // Runs the binary with `script` on standard input, on `data` (the test's data folder by
+    // default), and reads every line it prints.
+    SimRun run(const Script& script, const std::string& arguments = "", const std::string& data = "") {
+        std::string text;
+        for (const std::string& line : script) text += line + "\n";
+        m_work.write("script", text);
+        const std::string command = std::string("'") + TOBREL_SIM_BINARY + "' --data '" +
+                                    (data.empty() ? m_data.path() : data) + "' " + arguments + " < '" +
+                                    m_work.file("script") + "' 2>'" + m_work.file("stderr") + "'";
+        SimRun result;
+        FILE* out = popen(command.c_str(), "r");
+        if (out == nullptr) {
+            ADD_FAILURE() << "cannot run " << command;
+            return result;
+        }
+        std::string output;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
+        const int status = pclose(out);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            try {
+                result.lines.push_back(json::parse(line));
+            } catch (const json::exception&) {
+                ADD_FAILURE() << "not a JSON line: " << line;
+            }
+        }
+        return result;
+    }
+
+    // The value that `path` reads after `script`.
+    json valueAfter(Script script, const std::string& path, const std::string& arguments = "",
+                    const std::string& data = "") {
+        script.push_back(getLine(path).dump());
+        const SimRun r = run(script, arguments, data);
+        EXPECT_EQ(r.exitCode, 0) << readFile(m_work.file("stderr"));
+        if (r.lines.empty() || !r.lines.back().contains(path)) {
+            ADD_FAILURE() << "no value for " << path;
+            return nullptr;
+        }
+        return r.lines.back()[path];
+    }
+
+    test::TempFolder m_data;
+    test::TempFolder m_work;
+};
+
+TEST_F(TobrelSimTest, GetPrintsThePathAndItsValue) {
+    const struct {
+        const char* path;
+        json value;
+    } cases[] = {
+        {"timerState", "Stopped"},
+        {"elapsed", 0},
+        {"clock", 0},
+        {"settings.Frequency", 5.5},
+        {"settings.Duration", 300},
+        {"settings.mode", "Normal"},
+        {"settings.VibrateGeneral", true},
+        {"breather.phaseCounter", 0},
+        {"breather.inhale", true},
+        {"completedEvents", 0},
+        {"widget.centerText.text", "5.5"},
+        {"widget.durationText.text", "05:00"},
+        {"widget.startBttnIcon.picture", "play"},
+        {"widget.startBttn.interactable", true},
+        {"widget.lockButton.interactable", false},
+        {"widget.lockScreen.shown", false},
+        {"widget.progressBar.max", 300},
+        {"widget.unlockSlider.value", 0},
+    };
+    Script script;
+    for (const auto& c : cases) script.push_back(getLine(c.path).dump());
+    const SimRun r = run(script);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        EXPECT_EQ(r.lines[i], (json{{cases[i].path, cases[i].value}})) << cases[i].path;
+    }
+}
+
+TEST_F(TobrelSimTest, ASessionRunsOnTheScriptsClock) {
+    const SimRun r = run({
+        R"({"press": "startBttn"})",
+        R"({"run": 2.5})",
+        getLine("timerState").dump(),
+        getLine("clock").dump(),
+        getLine("widget.counterText.text").dump(),
+        getLine("widget.startBttnIcon.picture").dump(),
+        R"({"press": "startBttn"})",
+        R"({"frames": 30})",
+        getLine("timerState").dump(),
+        getLine("clock").dump(),
+        getLine("elapsed").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 7u);
+    EXPECT_EQ(r.lines[0]["timerState"], "Running");
+    EXPECT_NEAR(r.lines[1]["clock"].get<double>(), 2.5, 1e-4);
+    EXPECT_EQ(r.lines[2]["widget.counterText.text"], "00:02");
+    EXPECT_EQ(r.lines[3]["widget.startBttnIcon.picture"], "pause");
+    EXPECT_EQ(r.lines[4]["timerState"], "Paused");
+    EXPECT_NEAR(r.lines[5]["clock"].get<double>(), 3.0, 1e-4);
+    // Paused: the half second after the pause does not count.
+    EXPECT_NEAR(r.lines[6]["elapsed"].get<double>(), 2.5, 1e-4);
+}
+
+TEST_F(TobrelSimTest, AMalformedOrUnknownLinePrintsAnErrorAndTheRunGoesOn) {
+    const Script bad = {
+        "not json",
+        R"({"press": "startBttn")",
+        "[1, 2]",
+        "{}",
+        "42",
+        R"({"frames": 1, "run": 1})",
+        R"({"jump": 1})",
+        R"({"frames": -1})",
+        R"({"frames": 1.5})",
+        // 2^32 + 1: must not run as a single frame.
+        R"({"frames": 4294967297})",
+        R"({"dt": 0})",
+        R"({"run": "long"})",
+        R"({"press": "nowhere"})",
+        R"({"press": 3})",
+        R"({"set": {"nowhere": 1}})",
+        R"({"set": {"unlockSlider": "x"}})",
+        R"({"set": [1]})",
+        R"({"drag": {"from": [1], "to": [2, 3]}})",
+        R"({"drag": {"to": [2, 3]}})",
+        R"({"drag": {"from": [1, 1], "to": [2, 3], "fingers": 3}})",
+        R"({"touch": [{"phase": "flying"}]})",
+        R"({"touch": {"pos": [1, 1]}})",
+        R"({"background": "yes"})",
+        R"({"get": "nowhere"})",
+        R"({"get": "settings.Nothing"})",
+        R"({"get": "widget.centerText.nothing"})",
+        R"({"get": "widget.nobody.text"})",
+        R"({"get": "widget.centerText"})",
+        R"({"get": 1})",
+    };
+    Script script = {R"({"press": "startBttn"})"};
+    for (const std::string& line : bad) script.push_back(line);
+    // Blank lines are skipped.
+    script.push_back("");
+    script.push_back(R"({"frames": 1})");
+    script.push_back(getLine("timerState").dump());
+    const SimRun r = run(script);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), bad.size() + 1);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const json& line = r.lines[i];
+        EXPECT_TRUE(line.is_object() && line.size() == 1 && line.contains("error") &&
+                    line["error"].is_string() && !line["error"].get<std::string>().empty())
+            << bad[i] << " printed " << line.dump();
+    }
+    EXPECT_EQ(r.lines.back(), (json{{"timerState", "Running"}}));
+}
+
+TEST_F(TobrelSimTest, StatePrintsEveryPathAsOneObject) {
+    const SimRun r = run({
+        R"({"press": "startBttn"})",
+        R"({"frames": 10})",
+        R"({"state": true})",
+        getLine("elapsed").dump(),
+        getLine("widget.counterText.text").dump(),
+        getLine("settings.Frequency").dump(),
+        getLine("breather.scale").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 5u);
+    json state = r.lines[0];
+    for (const char* path :
+         {"timerState", "elapsed", "clock", "breather.scale", "breather.position", "breather.inhale",
+          "breather.phaseCounter", "completedEvents", "log", "file", "settings.Frequency", "settings.mode",
+          "settings.RunCounter", "widget.centerText.text", "widget.startBttn.accessibleName",
+          "widget.lockScreen.shown", "widget.messageBox.alpha"}) {
+        EXPECT_TRUE(state.contains(path)) << path;
+    }
+    EXPECT_EQ(state["timerState"], "Running");
+    for (std::size_t i = 1; i < r.lines.size(); ++i) {
+        const auto only = r.lines[i].begin();
+        EXPECT_EQ(state[only.key()], only.value()) << only.key();
+    }
+    EXPECT_TRUE(state["log"].is_array());
+    EXPECT_TRUE(state["file"].is_string());
+}
+
+TEST_F(TobrelSimTest, LogGivesTheLinesSinceTheLastRead) {
+    const SimRun r = run({getLine("log").dump(), getLine("log").dump()});
+    ASSERT_EQ(r.lines.size(), 2u);
+    const json& first = r.lines[0]["log"];
+    ASSERT_TRUE(first.is_array());
+    bool found = false;
+    for (const json& line : first) {
+        found |= line["level"] == "info" &&
+                 line["text"] == "AppControl USER_SETTINGS_FILE = " + m_data.path() + "/UserSettings.xml";
+    }
+    EXPECT_TRUE(found) << first.dump();
+    EXPECT_EQ(r.lines[1]["log"], json::array());
+}
+
+TEST_F(TobrelSimTest, TheEndOfTheInputQuitsWithTheSaveAndTheNextRunIsTheNextLaunch) {
+    const json firstRuns = valueAfter({SWIPE_UP}, "settings.RunCounter");
+    ASSERT_TRUE(firstRuns.is_number_integer());
+    const std::string saved = readFile(m_data.file("UserSettings.xml"));
+    EXPECT_NE(saved.find("<Frequency>5.75</Frequency>"), std::string::npos) << saved;
+
+    const SimRun second = run({getLine("settings.RunCounter").dump(), getLine("settings.Frequency").dump(),
+                               getLine("widget.centerText.text").dump(), getLine("file").dump()});
+    ASSERT_EQ(second.lines.size(), 4u);
+    EXPECT_EQ(second.lines[0]["settings.RunCounter"], firstRuns.get<int>() + 1);
+    EXPECT_EQ(second.lines[1]["settings.Frequency"], 5.75);
+    EXPECT_EQ(second.lines[2]["widget.centerText.text"], "5.75");
+    EXPECT_NE(second.lines[3]["file"].get<std::string>().find("<UserSettings"), std::string::npos);
+}
+
+TEST_F(TobrelSimTest, AMissingDataFolderIsCreated) {
+    const std::string data = m_work.file("new/private");
+    const SimRun r = run({getLine("timerState").dump()}, "", data);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(data + "/UserSettings.xml"));
+}
+
+TEST_F(TobrelSimTest, FrenchShowsTheCommaAfterASwipeUp) {
+    EXPECT_EQ(valueAfter({SWIPE_UP}, "widget.centerText.text", "--lang French"), "5,75");
+}
+
+TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
+    const struct {
+        const char* arguments;
+        Script script;
+        const char* path;
+        json value;
+    } cases[] = {
+        {"--platform iPhone", {}, "widget.quitButton.shown", false},
+        {"--platform Android", {}, "widget.quitButton.shown", true},
+        {"--no-vibrator", {}, "widget.vibrationButton.shown", false},
+        {"--vibrator", {}, "widget.vibrationButton.shown", true},
+        {"--fps 30", {R"({"frames": 30})"}, "clock", 1},
+        {"--fps 30", {R"({"dt": 0.5})", R"({"frames": 3})"}, "clock", 1.5},
+        // 100 px on a 960 px screen is a step; on the default 1920 px it would be too short.
+        {"--screen 540x960",
+         {R"({"drag": {"from": [270, 350], "to": [270, 450], "seconds": 0.05}})"},
+         "settings.Frequency",
+         5.75},
+        {"",
+         {R"({"drag": {"from": [270, 700], "to": [270, 800], "seconds": 0.05}})"},
+         "settings.Frequency",
+         5.5},
+    };
+    for (const auto& c : cases) {
+        const test::TempFolder data;  // each its own first launch
+        EXPECT_EQ(valueAfter(c.script, c.path, c.arguments, data.path()), c.value)
+            << c.arguments << " " << c.path;
+    }
+}
+
+TEST_F(TobrelSimTest, ABadOptionStopsBeforeAnyOutput) {
+    for (const char* arguments :
+         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--bogus", "--lang"}) {
+        const SimRun r = run({getLine("timerState").dump()}, arguments);
+        EXPECT_EQ(r.exitCode, 2) << arguments;
+        EXPECT_TRUE(r.lines.empty()) << arguments;
+        EXPECT_NE(readFile(m_work.file("stderr")).find("usage"), std::string::npos) << arguments;
+    }
+}
+
+TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
+    const std::string frame = R"({"frames": 1})";
+    EXPECT_EQ(valueAfter(
+                  {
+                      R"({"touch": [{"pos": [540, 700], "phase": "began", "id": 0}]})",
+                      frame,
+                      R"({"touch": [{"pos": [540, 900], "delta": [0, 200], "dt": 0.016, "phase": "moved"}]})",
+                      frame,
+                      R"({"touch": [{"pos": [540, 900], "phase": "ended"}]})",
+                      frame,
+                  },
+                  "settings.Frequency"),
+              5.75);
+}
+
+TEST_F(TobrelSimTest, ASessionRunsToItsEnd) {
+    const SimRun r = run({
+        R"({"dt": 0.5})",
+        R"({"press": "startBttn"})",
+        R"({"run": 300.5})",
+        getLine("timerState").dump(),
+        getLine("completedEvents").dump(),
+        getLine("widget.startBttn.interactable").dump(),
+        getLine("widget.startBttnIcon.drawn").dump(),
+        getLine("widget.shareBttn.interactable").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 5u);
+    EXPECT_EQ(r.lines[0]["timerState"], "Completed");
+    EXPECT_EQ(r.lines[1]["completedEvents"], 1);
+    EXPECT_EQ(r.lines[2]["widget.startBttn.interactable"], false);
+    EXPECT_EQ(r.lines[3]["widget.startBttnIcon.drawn"], false);
+    EXPECT_EQ(r.lines[4]["widget.shareBttn.interactable"], true);
+}
+
+TEST_F(TobrelSimTest, PressAndSetWorkTheLockScreen) {
+    const SimRun r = run({
+        R"({"press": "startBttn"})",
+        R"({"press": "lockButton"})",
+        getLine("widget.lockScreen.shown").dump(),
+        R"({"set": {"unlockSlider": 1}})",
+        getLine("widget.lockScreen.shown").dump(),
+        getLine("widget.lockButton.interactable").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0]["widget.lockScreen.shown"], true);
+    EXPECT_EQ(r.lines[1]["widget.lockScreen.shown"], false);
+    EXPECT_EQ(r.lines[2]["widget.lockButton.interactable"], true);
+}
+
+}  // namespace
+}  // namespace tobrel
