@@ -16,9 +16,9 @@
 #include "engine/app_control.hpp"
 #include "engine/user_settings.hpp"
 #include "platform/sim/sim_app.hpp"
+#include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/widget.hpp"
 #include "platform/toolkit/widget_registry.hpp"
-#include "temp_data_folder.hpp"
 
 namespace {
 
@@ -89,7 +89,7 @@ private:
         if (m_afterStart) m_afterStart(*m_app);
     }
 
-    tobrel::bench::TempDataFolder m_folder;
+    tobrel::sim::TempFolder m_folder;
     bool m_running;
     std::function<void(SimApp&)> m_afterStart;
     std::unique_ptr<SimApp> m_app;

@@ -19,7 +19,7 @@
 #include "engine/modes.hpp"
 #include "engine/user_settings.hpp"
 #include "platform/sim/sim_app.hpp"
-#include "temp_data_folder.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 namespace {
 
@@ -179,7 +179,7 @@ struct Outcome {
 // A phase change is taken at the clock of the frame in which the phase counter moved: the
 // phase ended somewhere within that frame, so a frame's length is the measure's own grain.
 Outcome runSession(const Rhythm& rhythm, Timing timing) {
-    tobrel::bench::TempDataFolder folder;
+    tobrel::sim::TempFolder folder;
     tobrel::sim::SimOptions options;
     options.dataFolder = folder.path();
     options.resourcesFolder = TOBREL_RESOURCES_DIR;

@@ -54,4 +54,4 @@ private:
     std::string m_path;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -143,4 +143,4 @@ private:
     friend class SwipeRecognizer;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -94,4 +94,4 @@ void Breather::setScale(float scale) {
     if (breatherTransform != nullptr) breatherTransform->setScale(scale);
 }
 
-} // namespace tobrel
+}  // namespace tobrel

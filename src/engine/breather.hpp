@@ -52,4 +52,4 @@ private:
     UserSettings* m_userSettings = nullptr;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

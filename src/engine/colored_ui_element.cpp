@@ -39,4 +39,4 @@ std::optional<std::vector<std::optional<Color>>> ColoredUIElement::GetColors() c
     return out;
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -31,4 +31,4 @@ public:
     static std::optional<Color> parseColor(const std::string& entry);
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -15,4 +15,4 @@ const char* modeName(Mode mode);
 const char* sessionUIBehaviorName(SessionUIBehavior behavior);
 const char* timerStateName(TimerState state);
 
-} // namespace tobrel
+}  // namespace tobrel

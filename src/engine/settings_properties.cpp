@@ -9,14 +9,22 @@ namespace {
 
 const char* hapticTypeName(HapticType t) {
     switch (t) {
-    case HapticType::SelectionChange: return "SelectionChange";
-    case HapticType::ImpactLight: return "ImpactLight";
-    case HapticType::ImpactMedium: return "ImpactMedium";
-    case HapticType::ImpactHeavy: return "ImpactHeavy";
-    case HapticType::Success: return "Success";
-    case HapticType::Warning: return "Warning";
-    case HapticType::Failure: return "Failure";
-    case HapticType::None: return "None";
+        case HapticType::SelectionChange:
+            return "SelectionChange";
+        case HapticType::ImpactLight:
+            return "ImpactLight";
+        case HapticType::ImpactMedium:
+            return "ImpactMedium";
+        case HapticType::ImpactHeavy:
+            return "ImpactHeavy";
+        case HapticType::Success:
+            return "Success";
+        case HapticType::Warning:
+            return "Warning";
+        case HapticType::Failure:
+            return "Failure";
+        case HapticType::None:
+            return "None";
     }
     return "";
 }
@@ -40,50 +48,50 @@ const T* as(const SettingValue& v) {
     return std::get_if<T>(&v);
 }
 
-#define INT_PROP(NAME)                                                                    \
-    SettingProperty {                                                                     \
-        #NAME, [](const UserSettings& s) -> SettingValue { return s.NAME(); },            \
+#define INT_PROP(NAME)                                                              \
+    SettingProperty {                                                               \
+#NAME, [](const UserSettings& s) -> SettingValue { return s.NAME(); },            \
             [](UserSettings& s, const SettingValue& v) {                                  \
                 const int* p = as<int>(v);                                                \
                 if (p) s.set##NAME(*p);                                                   \
                 return p != nullptr;                                                      \
-            }                                                                             \
+            } \
     }
-#define FLOAT_PROP(NAME)                                                                  \
-    SettingProperty {                                                                     \
-        #NAME, [](const UserSettings& s) -> SettingValue { return s.NAME(); },            \
+#define FLOAT_PROP(NAME)                                                            \
+    SettingProperty {                                                               \
+#NAME, [](const UserSettings& s) -> SettingValue { return s.NAME(); },            \
             [](UserSettings& s, const SettingValue& v) {                                  \
                 const float* p = as<float>(v);                                            \
                 if (p) s.set##NAME(*p);                                                   \
                 return p != nullptr;                                                      \
-            }                                                                             \
+            } \
     }
-#define BOOL_PROP(NAME)                                                                   \
-    SettingProperty {                                                                     \
-        #NAME, [](const UserSettings& s) -> SettingValue { return s.NAME(); },            \
+#define BOOL_PROP(NAME)                                                             \
+    SettingProperty {                                                               \
+#NAME, [](const UserSettings& s) -> SettingValue { return s.NAME(); },            \
             [](UserSettings& s, const SettingValue& v) {                                  \
                 const bool* p = as<bool>(v);                                              \
                 if (p) s.set##NAME(*p);                                                   \
                 return p != nullptr;                                                      \
-            }                                                                             \
+            } \
     }
-#define INT_FIELD(NAME)                                                                   \
-    SettingProperty {                                                                     \
-        #NAME, [](const UserSettings& s) -> SettingValue { return s.NAME; },              \
+#define INT_FIELD(NAME)                                                             \
+    SettingProperty {                                                               \
+#NAME, [](const UserSettings& s) -> SettingValue { return s.NAME; },              \
             [](UserSettings& s, const SettingValue& v) {                                  \
                 const int* p = as<int>(v);                                                \
                 if (p) s.NAME = *p;                                                       \
                 return p != nullptr;                                                      \
-            }                                                                             \
+            } \
     }
-#define BOOL_FIELD(NAME)                                                                  \
-    SettingProperty {                                                                     \
-        #NAME, [](const UserSettings& s) -> SettingValue { return s.NAME; },              \
+#define BOOL_FIELD(NAME)                                                            \
+    SettingProperty {                                                               \
+#NAME, [](const UserSettings& s) -> SettingValue { return s.NAME; },              \
             [](UserSettings& s, const SettingValue& v) {                                  \
                 const bool* p = as<bool>(v);                                              \
                 if (p) s.NAME = *p;                                                       \
                 return p != nullptr;                                                      \
-            }                                                                             \
+            } \
     }
 
 const std::array<SettingProperty, 33> PROPERTIES = {
@@ -95,7 +103,8 @@ const std::array<SettingProperty, 33> PROPERTIES = {
     FLOAT_PROP(ExhDuration),
     FLOAT_PROP(InhPauseDuration),
     FLOAT_PROP(ExhPauseDuration),
-    SettingProperty{"mode", [](const UserSettings& s) -> SettingValue { return std::string(modeName(s.mode())); },
+    SettingProperty{"mode",
+                    [](const UserSettings& s) -> SettingValue { return std::string(modeName(s.mode())); },
                     [](UserSettings& s, const SettingValue& v) {
                         Mode m{};
                         if (!enumFromName<Mode, 4>(v, modeName, m)) return false;
@@ -151,7 +160,7 @@ const std::array<SettingProperty, 33> PROPERTIES = {
     BOOL_FIELD(NightDisplay),
 };
 
-} // namespace
+}  // namespace
 
 std::span<const SettingProperty> settingProperties() {
     return PROPERTIES;
@@ -164,4 +173,4 @@ const SettingProperty* findSettingProperty(const std::string& name) {
     return nullptr;
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -24,4 +24,4 @@ struct SettingProperty {
 std::span<const SettingProperty> settingProperties();
 const SettingProperty* findSettingProperty(const std::string& name);
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -16,7 +16,7 @@ double roundHalfEven(double product) {
     return product >= 0.0 ? std::floor(product + 0.5) : std::ceil(product - 0.5);
 }
 
-} // namespace
+}  // namespace
 
 UserSettings::UserSettings(std::string versionNumber) : m_versionNumber(std::move(versionNumber)) {}
 
@@ -88,4 +88,4 @@ void UserSettings::decrementExhDuration() {
     m_exhDur = std::max(roundToDecimal(m_exhDur - PHASE_DURATION_INCREMENT), MIN_PHASE_DURATION);
 }
 
-} // namespace tobrel
+}  // namespace tobrel

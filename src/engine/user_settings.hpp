@@ -33,21 +33,37 @@ public:
     explicit UserSettings(std::string versionNumber);
 
     int Duration() const { return m_duration; }
-    void setDuration(int v) { if (v > 0) m_duration = v; }
+    void setDuration(int v) {
+        if (v > 0) m_duration = v;
+    }
     int SteadyDuration() const { return m_steadyDuration; }
-    void setSteadyDuration(int v) { if (v > 0) m_steadyDuration = v; }
+    void setSteadyDuration(int v) {
+        if (v > 0) m_steadyDuration = v;
+    }
     float Frequency() const { return m_frequency; }
-    void setFrequency(float v) { if (v > 0.0f) m_frequency = v; }
+    void setFrequency(float v) {
+        if (v > 0.0f) m_frequency = v;
+    }
     float TargetFrequency() const { return m_targetFrequency; }
-    void setTargetFrequency(float v) { if (v > 0.0f) m_targetFrequency = v; }
+    void setTargetFrequency(float v) {
+        if (v > 0.0f) m_targetFrequency = v;
+    }
     float InhDuration() const { return m_inhDur; }
-    void setInhDuration(float v) { if (v > 0.0f) m_inhDur = v; }
+    void setInhDuration(float v) {
+        if (v > 0.0f) m_inhDur = v;
+    }
     float ExhDuration() const { return m_exhDur; }
-    void setExhDuration(float v) { if (v > 0.0f) m_exhDur = v; }
+    void setExhDuration(float v) {
+        if (v > 0.0f) m_exhDur = v;
+    }
     float InhPauseDuration() const { return m_inhPauseDur; }
-    void setInhPauseDuration(float v) { if (v > 0.0f) m_inhPauseDur = v; }
+    void setInhPauseDuration(float v) {
+        if (v > 0.0f) m_inhPauseDur = v;
+    }
     float ExhPauseDuration() const { return m_exhPauseDur; }
-    void setExhPauseDuration(float v) { if (v > 0.0f) m_exhPauseDur = v; }
+    void setExhPauseDuration(float v) {
+        if (v > 0.0f) m_exhPauseDur = v;
+    }
     Mode mode() const { return m_mode; }
     void setMode(Mode v) { m_mode = v; }
     int RatioSliderPosition() const { return m_ratioSliderPosition; }
@@ -59,7 +75,9 @@ public:
     bool DisplayBreather() const { return m_displayBreather; }
     void setDisplayBreather(bool v) { m_displayBreather = v; }
     int CurrentAudioSet() const { return m_currentAudioSet; }
-    void setCurrentAudioSet(int v) { if (v >= 0) m_currentAudioSet = v; }
+    void setCurrentAudioSet(int v) {
+        if (v >= 0) m_currentAudioSet = v;
+    }
     int BreatherColor() const { return m_breatherColor; }
     void setBreatherColor(int v) { m_breatherColor = v; }
     int BackgroundColor() const { return m_backgroundColor; }
@@ -141,4 +159,4 @@ private:
     HapticType m_iPhoneHapticType = HapticType::None;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

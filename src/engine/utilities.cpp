@@ -8,4 +8,4 @@ std::string Utilities::secondsToMinSecString(float secs) {
     return tobrel::secondsToMinSecString(secs);
 }
 
-} // namespace tobrel
+}  // namespace tobrel

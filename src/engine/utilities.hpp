@@ -14,4 +14,4 @@ public:
     static std::string secondsToMinSecString(float secs);
 };
 
-} // namespace tobrel
+}  // namespace tobrel

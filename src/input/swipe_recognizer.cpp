@@ -36,23 +36,23 @@ void SwipeRecognizer::swipeUpdate() {
         vx = std::fabs(m.x / t.deltaTime);
     }
     switch (t.phase) {
-    case TouchPhase::Ended:
-        m_swipeStartPosition = {0.0f, 0.0f};
-        m_swipeDir = SwipeDirection::Unknown;
-        m_isSwipeFromScreenBorder = false;
-        return;
-    case TouchPhase::Began:
-        if (isBorderTouch(t.position)) {
-            m_isSwipeFromScreenBorder = true;
-        } else {
-            m_swipeStartPosition = pixelToRelativePosition(t.position);
-        }
-        return;
-    case TouchPhase::Stationary:
-    case TouchPhase::Cancelled:
-        return;
-    case TouchPhase::Moved:
-        break;
+        case TouchPhase::Ended:
+            m_swipeStartPosition = {0.0f, 0.0f};
+            m_swipeDir = SwipeDirection::Unknown;
+            m_isSwipeFromScreenBorder = false;
+            return;
+        case TouchPhase::Began:
+            if (isBorderTouch(t.position)) {
+                m_isSwipeFromScreenBorder = true;
+            } else {
+                m_swipeStartPosition = pixelToRelativePosition(t.position);
+            }
+            return;
+        case TouchPhase::Stationary:
+        case TouchPhase::Cancelled:
+            return;
+        case TouchPhase::Moved:
+            break;
     }
     if (m_isSwipeFromScreenBorder) return;
 
@@ -131,4 +131,4 @@ void SwipeRecognizer::completionCheck() {
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

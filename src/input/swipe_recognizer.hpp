@@ -39,4 +39,4 @@ private:
     bool m_isSwipeFromScreenBorder = false;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

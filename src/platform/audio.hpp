@@ -30,4 +30,4 @@ public:
     virtual std::unique_ptr<AudioSource> createSource(const std::string& name) = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -14,4 +14,4 @@ public:
     virtual long frameCount() const = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -35,4 +35,4 @@ private:
     std::string m_objectName;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

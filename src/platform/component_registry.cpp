@@ -10,4 +10,4 @@ void ComponentRegistry::clear() {
     m_singletonCache.clear();
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -46,4 +46,4 @@ private:
     bool m_quitting = false;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -17,4 +17,4 @@ struct Context {
     DelayedCalls& delayedCalls;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

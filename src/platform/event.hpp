@@ -29,4 +29,4 @@ private:
     std::vector<std::pair<const void*, std::function<void()>>> m_handlers;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -26,4 +26,4 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -25,4 +25,4 @@ struct Host {
     Log& log;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -24,4 +24,4 @@ public:
     virtual bool primaryButtonDown() const = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

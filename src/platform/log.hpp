@@ -12,4 +12,4 @@ public:
     virtual void error(const std::string& line) = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

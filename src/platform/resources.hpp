@@ -18,4 +18,4 @@ public:
     virtual std::shared_ptr<const AudioClip> loadAudio(const std::string& path) const = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -16,4 +16,4 @@ public:
     virtual void setSleepTimeout(SleepTimeout timeout) = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -30,13 +30,15 @@ public:
         }
         const auto found = registry.findAll<T>();
         if (found.size() > 1) {
-            context.host.log.error("[Singleton] Something went really wrong  - there should never be "
-                                   "more than 1 singleton! Reopenning the scene might fix it.");
+            context.host.log.error(
+                "[Singleton] Something went really wrong  - there should never be "
+                "more than 1 singleton! Reopenning the scene might fix it.");
             cache[key] = found.front();
             return found.front();
         }
         if (found.empty()) {
-            T& created = registry.add(std::make_unique<T>(context), std::string("(singleton) ") + T::TYPE_NAME);
+            T& created =
+                registry.add(std::make_unique<T>(context), std::string("(singleton) ") + T::TYPE_NAME);
             cache[key] = &created;
             created.awake();
             return &created;
@@ -63,4 +65,4 @@ private:
     }
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -20,4 +20,4 @@ public:
     virtual bool replaceText(const std::string& path, const std::string& text) = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

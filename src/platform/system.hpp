@@ -17,4 +17,4 @@ public:
     virtual void quit() = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -30,4 +30,4 @@ public:
     virtual void haptic(HapticType kind) = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -1,12 +1,13 @@
 // tobrel-sim: the whole application on the simulated host, driven by one JSON object per
 // line on standard input, printing JSON lines. See the README for the commands.
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "commands.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 namespace {
 
@@ -73,14 +74,17 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // Without --data, a fresh private data folder: a first launch, cleared away at the end.
+    std::optional<tobrel::sim::TempFolder> scratch;
     std::error_code error;
     if (options.dataFolder.empty()) {
-        // A fresh private data folder: a first launch.
-        options.dataFolder = (std::filesystem::temp_directory_path() / "tobrel-sim-XXXXXX").string();
-        if (mkdtemp(options.dataFolder.data()) == nullptr) {
-            std::cerr << "tobrel-sim: cannot create a data folder\n";
+        try {
+            scratch.emplace();
+        } catch (const std::exception& e) {
+            std::cerr << "tobrel-sim: " << e.what() << "\n";
             return 1;
         }
+        options.dataFolder = scratch->path();
     } else if (!std::filesystem::create_directories(options.dataFolder, error) && error) {
         std::cerr << "tobrel-sim: cannot create " << options.dataFolder << ": " << error.message() << "\n";
         return 1;

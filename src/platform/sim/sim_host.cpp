@@ -81,7 +81,7 @@ double wavLength(const std::string& bytes) {
 
 constexpr std::size_t MAX_RESOURCE_BYTES = 16u << 20;
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> SimResources::loadText(const std::string& path) const {
     if (m_folder.empty()) return std::nullopt;
@@ -183,8 +183,10 @@ std::vector<LogLine> SimLog::takeNew() {
 }
 
 SimHost::SimHost(std::string dataFolder, std::string resourcesFolder)
-    : resources(std::move(resourcesFolder)),
-      storage(std::move(dataFolder)),
-      m_host{clock, input, screen, audio, resources, storage, vibration, system, log} {}
+    : resources(std::move(resourcesFolder)), storage(std::move(dataFolder)), m_host{clock,     input,
+                                                                                    screen,    audio,
+                                                                                    resources, storage,
+                                                                                    vibration, system,
+                                                                                    log} {}
 
-} // namespace tobrel::sim
+}  // namespace tobrel::sim

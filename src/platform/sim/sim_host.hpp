@@ -48,7 +48,9 @@ class SimScreen : public Screen {
 public:
     int width() const override { return m_width; }
     int height() const override { return m_height; }
-    Rect safeArea() const override { return m_safeArea.value_or(Rect{0, 0, float(m_width), float(m_height)}); }
+    Rect safeArea() const override {
+        return m_safeArea.value_or(Rect{0, 0, float(m_width), float(m_height)});
+    }
     void setSleepTimeout(SleepTimeout timeout) override { m_sleepTimeout = timeout; }
     SleepTimeout sleepTimeout() const { return m_sleepTimeout; }
     void setSize(int width, int height) {
@@ -221,4 +223,4 @@ private:
     Host m_host;
 };
 
-} // namespace tobrel::sim
+}  // namespace tobrel::sim

@@ -245,4 +245,4 @@ private:
     Vec2 m_lossyScale{1.0f, 1.0f};
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -103,4 +103,4 @@ private:
     std::uint32_t m_dirty = 0;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

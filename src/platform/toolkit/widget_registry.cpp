@@ -22,4 +22,4 @@ void WidgetRegistry::flushChanges(WidgetSink& sink) {
     }
 }
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -40,4 +40,4 @@ private:
     std::vector<Widget*> m_changed;
 };
 
-} // namespace tobrel
+}  // namespace tobrel

@@ -10,7 +10,7 @@
 
 #include "engine/settings_properties.hpp"
 #include "platform/sim/sim_host.hpp"
-#include "support/temp_folder.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 namespace tobrel {
 namespace {
@@ -49,7 +49,7 @@ protected:
     }
     std::string fileText() const { return storage.readText(path, 1u << 20).value_or("<no file>"); }
 
-    test::TempFolder data;
+    sim::TempFolder data;
     sim::SimStorage storage{data.path()};
     sim::SimLog log;
     const std::string path = storage.join(storage.dataFolder(), "UserSettings.xml");

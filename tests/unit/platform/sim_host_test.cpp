@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 namespace tobrel::sim {
 namespace {
@@ -30,7 +30,7 @@ protected:
         return storage.readText(path, 1u << 20).value_or("<none>");
     }
 
-    test::TempFolder data;
+    TempFolder data;
     SimStorage storage{data.path()};
     const std::string file = storage.join(storage.dataFolder(), "UserSettings.xml");
 };

@@ -7,7 +7,7 @@
 
 #include "platform/component.hpp"
 #include "platform/sim/sim_host.hpp"
-#include "support/temp_folder.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 namespace tobrel {
 namespace {
@@ -38,7 +38,7 @@ protected:
         return out;
     }
 
-    test::TempFolder data;
+    sim::TempFolder data;
     sim::SimHost host{data.path(), ""};
     ComponentRegistry components;
     WidgetRegistry widgets;

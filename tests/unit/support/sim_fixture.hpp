@@ -9,8 +9,8 @@
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "platform/sim/sim_app.hpp"
+#include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/controls.hpp"
-#include "support/temp_folder.hpp"
 
 namespace tobrel::test {
 
@@ -54,7 +54,7 @@ protected:
     // Raises the settings-changed flag and runs the frame that applies it.
     void applySettings();
 
-    TempFolder m_data;
+    sim::TempFolder m_data;
     std::unique_ptr<sim::SimApp> m_app;
 };
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "support/sim_fixture.hpp"
-#include "support/temp_folder.hpp"
 #include "text/accessible_names.hpp"
 
 namespace tobrel {
@@ -40,7 +40,7 @@ protected:
     }
     Context& context() { return sim().scene().context(); }
 
-    test::TempFolder m_resources;
+    sim::TempFolder m_resources;
 };
 
 TEST_F(LocalizedTextTest, ALabelTakesItsTextWhenItStarts) {

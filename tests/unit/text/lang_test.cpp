@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "support/sim_fixture.hpp"
-#include "support/temp_folder.hpp"
 
 namespace tobrel {
 namespace {
@@ -53,7 +53,7 @@ protected:
         return n;
     }
 
-    test::TempFolder m_resources;
+    sim::TempFolder m_resources;
 };
 
 TEST_F(LangTest, OnlyAFrenchPhoneReadsTheFrenchTable) {

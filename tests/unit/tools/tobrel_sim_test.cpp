@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/temp_folder.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 namespace tobrel {
 namespace {
@@ -86,8 +86,8 @@ protected:
         return r.lines.back()[path];
     }
 
-    test::TempFolder m_data;
-    test::TempFolder m_work;
+    sim::TempFolder m_data;
+    sim::TempFolder m_work;
 };
 
 TEST_F(TobrelSimTest, GetPrintsThePathAndItsValue) {
@@ -292,7 +292,7 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
          5.5},
     };
     for (const auto& c : cases) {
-        const test::TempFolder data;  // each its own first launch
+        const sim::TempFolder data;  // each its own first launch
         EXPECT_EQ(valueAfter(c.script, c.path, c.arguments, data.path()), c.value)
             << c.arguments << " " << c.path;
     }

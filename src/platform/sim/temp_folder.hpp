@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tobrel::test {
+namespace tobrel::sim {
 
 // A fresh, empty folder under the system's temporary folder, removed with its content
 // when the object goes away.
@@ -22,4 +22,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace tobrel::test
+}  // namespace tobrel::sim

@@ -1,11 +1,11 @@
-#include "support/temp_folder.hpp"
+#include "platform/sim/temp_folder.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-namespace tobrel::test {
+namespace tobrel::sim {
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tobrel-test-XXXXXX").string();
@@ -24,4 +24,4 @@ void TempFolder::write(const std::string& name, const std::string& text) const {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-}  // namespace tobrel::test
+}  // namespace tobrel::sim
