@@ -17,19 +17,17 @@
 #include "engine/user_settings.hpp"
 #include "platform/sim/sim_app.hpp"
 #include "platform/sim/temp_folder.hpp"
-#include "platform/toolkit/widget.hpp"
+#include "platform/sim/discarding_sink.hpp"
 #include "platform/toolkit/widget_registry.hpp"
 
 namespace {
 
 using tobrel::AppControl;
-using tobrel::Color;
 using tobrel::TimerState;
 using tobrel::Touch;
 using tobrel::TouchPhase;
 using tobrel::UserSettings;
 using tobrel::Vec2;
-using tobrel::WidgetSink;
 using tobrel::sim::SimApp;
 
 constexpr float FRAME_TIME = 1.0f / 60.0f;
@@ -39,16 +37,6 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;
     std::exit(1);
 }
 
-// Takes the frame's widget changes as a host with nothing to draw does.
-class NullSink : public WidgetSink {
-public:
-    void setBool(const std::string&, std::string_view, bool) override {}
-    void setNumber(const std::string&, std::string_view, double) override {}
-    void setText(const std::string&, std::string_view, std::string_view) override {}
-    void setColor(const std::string&, std::string_view, Color) override {}
-    void setTextList(const std::string&, std::string_view, const std::vector<std::string>&) override {}
-    void fireTrigger(const std::string&, std::string_view) override {}
-};
 
 // The app on a fresh data folder, with a session of the longest length running at the
 // default rhythm (or none). When the session completes, keepRunning() puts a new app in its
@@ -106,7 +94,7 @@ void BM_HostFloor(benchmark::State& state) {
     for (auto _ : state) {
         host.clock.beginFrame(FRAME_TIME);
         host.input.setTouches({});
-        NullSink sink;
+        tobrel::sim::DiscardingSink sink;
         widgets.flushChanges(sink);
     }
 }

@@ -5,24 +5,10 @@
 
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
-#include "platform/toolkit/widget.hpp"
+#include "platform/sim/discarding_sink.hpp"
 
 namespace tobrel::sim {
 
-namespace {
-
-// The host reads the frame's widget changes; the simulated host has nothing to draw.
-class DiscardingSink : public WidgetSink {
-public:
-    void setBool(const std::string&, std::string_view, bool) override {}
-    void setNumber(const std::string&, std::string_view, double) override {}
-    void setText(const std::string&, std::string_view, std::string_view) override {}
-    void setColor(const std::string&, std::string_view, Color) override {}
-    void setTextList(const std::string&, std::string_view, const std::vector<std::string>&) override {}
-    void fireTrigger(const std::string&, std::string_view) override {}
-};
-
-}  // namespace
 
 SimApp::SimApp(const SimOptions& options)
     : m_host(options.dataFolder, options.resourcesFolder), m_frameTime(options.frameTime) {
