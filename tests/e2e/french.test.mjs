@@ -13,6 +13,9 @@ test('a French browser shows the French texts and a decimal comma', async () => 
   assert.equal(await app.text('centerLabelText'), stringOf('French', 'freqlabel'));
   assert.equal(await app.text('unlockLabel'), stringOf('French', 'label_unlock'));
   assert.equal(await app.text('centerText'), '5,5');
+  // Assistive technology reads the page in French, and so do the controls' names.
+  assert.equal(await app.page.evaluate(() => document.documentElement.lang), 'fr');
+  assert.equal(await app.widget('startBttn').getAttribute('aria-label'), stringOf('French', 'a11y_start'));
 
   await app.swipe('up');
   assert.equal(await app.text('centerText'), '5,75');

@@ -38,6 +38,10 @@ mergeInto(LibraryManager.library, {
     return navigator.maxTouchPoints || 0;
   },
 
+  tobrel_js_system_set_document_language: function (code) {
+    document.documentElement.lang = UTF8ToString(code);
+  },
+
   tobrel_js_system_open_url: function (url, newWindow) {
     var address = UTF8ToString(url);
     if (newWindow) window.open(address, '_blank', 'noopener');

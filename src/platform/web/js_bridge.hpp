@@ -67,6 +67,8 @@ int tobrel_js_system_max_touch_points();
 void tobrel_js_system_open_url(const char* url, int newWindow);
 void tobrel_js_system_share(const char* text);
 void tobrel_js_system_quit();
+// The page's language ("fr", "en"), so that assistive technology reads it right.
+void tobrel_js_system_set_document_language(const char* code);
 
 // library_vibration.js
 int tobrel_js_vibration_available();

@@ -1,16 +1,18 @@
 // Web host: the page's entry point.
 // Mounts the private data folder on IndexedDB and loads it, then builds the scene, shows
-// every widget's state once and runs one frame per animation frame; the page's events
-// (controls, visibility, resize) come back through the exported tobrel_web_* functions.
-// Not implemented: the end of the application's life (a page is closed without notice;
-// the settings are saved when it goes to the background).
+// every widget's state once, sets the page's language and runs one frame per animation frame; the page's
+// events (controls, visibility, resize) come back through the exported tobrel_web_* functions. Not
+// implemented: the end of the application's life (a page is closed without notice; the settings are saved
+// when it goes to the background).
 
 #include <memory>
 
 #include "app/scene.hpp"
+#include "platform/singleton.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_host.hpp"
 #include "platform/web/web_widget_sink.hpp"
+#include "text/lang.hpp"
 
 namespace {
 
@@ -46,10 +48,12 @@ void tobrel_web_storage_loaded() {
     a.scene = std::make_unique<tobrel::Scene>(a.host.host);
     a.scene->awake();
     a.scene->start();
+    if (const tobrel::Lang* lang = tobrel::Singleton<tobrel::Lang>::instance(a.scene->context())) {
+        tobrel_js_system_set_document_language(
+            lang->currentLanguage() == tobrel::SupportedLanguage::French ? "fr" : "en");
+    }
     a.sink.registerWidgets(a.scene->widgets().all());
-    for (const tobrel::Widget* w : a.scene->widgets().all()) w->describe(a.sink);
-    // The changes made while starting are in the description already: flushing clears
-    // them (the page skips values it already shows).
+    // New widgets count as changed whole: the first flush shows every one complete.
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
     tobrel_js_input_start();
