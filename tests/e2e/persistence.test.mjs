@@ -22,6 +22,26 @@ test('swiped settings survive going to the background and a reload', async () =>
   assert.equal(await app.text('durationText'), '06:00');
 });
 
+test('a reload right after a swipe keeps it', async () => {
+  const app = await suite.open();
+  await app.swipe('up');
+  assert.equal(await app.text('centerText'), '5.75');
+  // Leaving saves, though the page never turned hidden and IndexedDB had no time.
+  await app.reload();
+  assert.equal(await app.text('centerText'), '5.75');
+});
+
+test('once IndexedDB holds the settings, the save journal is emptied', async () => {
+  const app = await suite.open();
+  await app.swipe('up');
+  await app.hide();
+  await app.waitForStoredFile('UserSettings.xml', '5.75');
+  const journal = () =>
+    app.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tobrel-journal:')));
+  for (let i = 0; i < 50 && (await journal()).length > 0; i++) await app.page.waitForTimeout(20);
+  assert.deepEqual(await journal(), []);
+});
+
 test('a session running when the page goes to the background is paused on return', async () => {
   const app = await suite.open();
   await app.tap('startBttn');

@@ -58,6 +58,14 @@ mergeInto(LibraryManager.library, {
       // The browser lets a wake lock go while the page is hidden.
       if (visible && TobrelScreen.wantAwake) TobrelScreen.acquire();
     });
+    // A reload or a closed tab may leave without the page ever turning hidden: it still
+    // counts as going to the background, where the app saves.
+    window.addEventListener('pagehide', function () {
+      if (document.visibilityState === 'visible') _tobrel_web_visibility(0);
+    });
+    window.addEventListener('pageshow', function (event) {
+      if (event.persisted && document.visibilityState === 'visible') _tobrel_web_visibility(1);
+    });
     window.addEventListener('resize', function () {
       TobrelScreen.measure();
       _tobrel_web_resize();

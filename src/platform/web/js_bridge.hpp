@@ -14,10 +14,10 @@ extern "C" {
 void tobrel_js_frame_loop_start();
 
 // library_storage.js: mounts IndexedDB at `folder` and loads it; tobrel_web_storage_loaded
-// follows. persist() writes the folder back to IndexedDB (a request made while one runs
-// is done after it).
+// follows. persist() keeps the file just replaced in a journal at once and writes the
+// folder back to IndexedDB (a request made while one runs is done after it).
 void tobrel_js_storage_mount(const char* folder);
-void tobrel_js_storage_persist();
+void tobrel_js_storage_persist(const char* path);  // the file just replaced
 
 // library_input.js: pointer events from here on. take() moves the pointers reported since
 // the last call into `out`, TOBREL_POINTER_FIELDS floats each, and returns their count

@@ -57,7 +57,7 @@ bool WebStorage::replaceText(const std::string& path, const std::string& text) {
         std::remove(temp.c_str());
         return false;
     }
-    tobrel_js_storage_persist();
+    tobrel_js_storage_persist(path.c_str());
     return true;
 }
 

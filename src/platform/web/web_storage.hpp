@@ -3,9 +3,10 @@
 // Web host: the private data folder.
 // Implements Storage over a folder of Emscripten's file system mounted on IndexedDB: the
 // folder is loaded before the scene is built, and every successful replaceText writes it
-// back to IndexedDB. Files are replaced through a temporary file and a rename. Limits:
-// the write to IndexedDB is asynchronous, so a page closed within a moment of a save may
-// lose that save; without IndexedDB (private windows of some browsers) the folder lives
+// back to IndexedDB. Files are replaced through a temporary file and a rename. The write
+// to IndexedDB is asynchronous, so each saved file is also journaled in localStorage at
+// once, until IndexedDB has it: a page reloaded or closed right after a save keeps it.
+// Limits: with neither IndexedDB nor localStorage (some private windows) the folder lives
 // in memory for the page's life.
 
 #include "platform/storage.hpp"
