@@ -9,13 +9,14 @@ PORT ?= 8080
 run: web
 	tools/run-web $(HOST) $(PORT)
 
-# Native build, unit tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the web build and the browser tests.
+# Native build (g++), unit tests, the same tests built by clang++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer (so both compilers see the code with warnings as errors), then
+# the web build and the browser tests.
 test:
 	tools/setup e2e
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBREL_E2E=ON
 	cmake --build build -j $(JOBS)
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-asan -j $(JOBS)
 	tools/build-web
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
