@@ -15,9 +15,9 @@
 
 #include "engine/app_control.hpp"
 #include "engine/user_settings.hpp"
+#include "platform/sim/discarding_sink.hpp"
 #include "platform/sim/sim_app.hpp"
 #include "platform/sim/temp_folder.hpp"
-#include "platform/sim/discarding_sink.hpp"
 #include "platform/toolkit/widget_registry.hpp"
 
 namespace {
@@ -36,7 +36,6 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;
     std::fprintf(stderr, "tobrel-bench-frame: %s\n", what);
     std::exit(1);
 }
-
 
 // The app on a fresh data folder, with a session of the longest length running at the
 // default rhythm (or none). When the session completes, keepRunning() puts a new app in its

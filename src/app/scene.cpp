@@ -58,8 +58,9 @@ void Scene::build() {
     auto& breatherGroup = w.add<OpacityGroup>("breatherGroup");
     auto& breatherNode = w.add<Node>("breather");
     auto& breatherImage = w.add<Image>("breatherImage");
-    w.add<Node>("breatherMin").setScale(100.0f);
-    w.add<Node>("breatherMax").setScale(450.0f);
+    // The limit outlines mark the normal display's smallest and largest sizes.
+    w.add<Node>("breatherMin").setScale(Breather::MIN_SCALE);
+    w.add<Node>("breatherMax").setScale(Breather::MAX_SCALE);
     w.add<OpacityGroup>("topHUD");
     auto& progressBar = w.add<Slider>("progressBar");
     auto& steadyDurBar = w.add<Slider>("steadyDurBar");

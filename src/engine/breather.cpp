@@ -12,11 +12,11 @@ namespace tobrel {
 Breather::Breather(Context& context) : ColoredUIElement(context) {}
 
 float Breather::m_minScale() const {
-    return m_userSettings != nullptr && m_userSettings->NightDisplay ? 0.0f : 100.0f;
+    return m_userSettings != nullptr && m_userSettings->NightDisplay ? NIGHT_MIN_SCALE : MIN_SCALE;
 }
 
 float Breather::m_maxScale() const {
-    return m_userSettings != nullptr && m_userSettings->NightDisplay ? 1250.0f : 450.0f;
+    return m_userSettings != nullptr && m_userSettings->NightDisplay ? NIGHT_MAX_SCALE : MAX_SCALE;
 }
 
 void Breather::start() {

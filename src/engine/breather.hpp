@@ -15,6 +15,11 @@ class Breather : public ColoredUIElement {
 public:
     static constexpr bool INHALE_FIRST = true;
     static constexpr float INITIAL_TIME_CURSOR = 0.0f;
+    // Size limits, as multipliers of the shape's designed size.
+    static constexpr float MIN_SCALE = 100.0f;
+    static constexpr float MAX_SCALE = 450.0f;
+    static constexpr float NIGHT_MIN_SCALE = 0.0f;
+    static constexpr float NIGHT_MAX_SCALE = 1250.0f;
 
     explicit Breather(Context& context);
 

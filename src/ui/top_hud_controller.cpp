@@ -16,6 +16,13 @@ bool TopHUDController::takeUserSettings() {
     return m_userSettings != nullptr;
 }
 
+// The steady bar: the steady part out of the whole Target session.
+void TopHUDController::showSteadyPart(float duration, float steady) {
+    if (steadyDurBar == nullptr) return;
+    steadyDurBar->setRange(0.0f, duration + steady);
+    steadyDurBar->setValueWithoutNotify(steady);
+}
+
 void TopHUDController::start() {
     if (!takeUserSettings()) return;
     const auto duration = static_cast<float>(m_userSettings->Duration());
@@ -24,10 +31,7 @@ void TopHUDController::start() {
         progressBar->setRange(0.0f, duration);
         progressBar->setValueWithoutNotify(0.0f);
     }
-    if (steadyDurBar != nullptr) {
-        steadyDurBar->setRange(0.0f, duration + steady);
-        steadyDurBar->setValueWithoutNotify(steady);
-    }
+    showSteadyPart(duration, steady);
     if (durationText != nullptr) durationText->setText(Utilities::secondsToMinSecString(duration));
     if (counterText != nullptr) counterText->setText("00:00");
     if (quitButton != nullptr && context().host.system.platform() == PlatformKind::IPhone) {
@@ -46,10 +50,7 @@ void TopHUDController::updateDurations(float elapsedTime) {
     const auto duration = static_cast<float>(m_userSettings->Duration());
     const auto steady = static_cast<float>(m_userSettings->SteadyDuration());
     if (progressBar != nullptr) progressBar->setRange(0.0f, target ? duration + steady : duration);
-    if (steadyDurBar != nullptr) {
-        steadyDurBar->setRange(0.0f, duration + steady);
-        steadyDurBar->setValueWithoutNotify(steady);
-    }
+    showSteadyPart(duration, steady);
     std::string text = Utilities::secondsToMinSecString(duration);
     if (target) text += "\n+" + Utilities::secondsToMinSecString(steady);
     // The label is rewritten only when its text changes.

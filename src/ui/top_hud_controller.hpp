@@ -33,6 +33,7 @@ public:
 
 private:
     bool takeUserSettings();
+    void showSteadyPart(float duration, float steady);
 
     UserSettings* m_userSettings = nullptr;
 };

@@ -16,7 +16,8 @@ void usage() {
                  "[--platform Android|iPhone|Other] [--vibrator|--no-vibrator] [--screen WxH] [--fps N]\n";
 }
 
-bool parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
+// Throws std::invalid_argument (or the number parsers' errors) on a bad command line.
+void parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
     options.resourcesFolder = TOBREL_RESOURCES_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -60,7 +61,6 @@ bool parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
             throw std::invalid_argument("unknown option " + arg);
         }
     }
-    return true;
 }
 
 }  // namespace

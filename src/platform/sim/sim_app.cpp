@@ -9,7 +9,6 @@
 
 namespace tobrel::sim {
 
-
 SimApp::SimApp(const SimOptions& options)
     : m_host(options.dataFolder, options.resourcesFolder), m_frameTime(options.frameTime) {
     m_host.system.setLanguage(options.language);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/files.hpp"
 
 namespace tobrel::sim {
 
@@ -43,19 +43,6 @@ SimAudioSource* SimAudio::source(const std::string& name) const {
 
 namespace {
 
-std::optional<std::string> readFile(const fs::path& path, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return ss.str();
-}
-
 // Length in seconds of a PCM WAV file, from its header; negative when it is not one.
 double wavLength(const std::string& bytes) {
     auto u32 = [&](std::size_t at) {
@@ -79,22 +66,19 @@ double wavLength(const std::string& bytes) {
     return -1;
 }
 
-constexpr std::size_t MAX_RESOURCE_BYTES = 16u << 20;
+constexpr std::size_t MAX_CLIP_BYTES = 16u << 20;
 
 }  // namespace
 
 std::optional<std::string> SimResources::loadText(const std::string& path) const {
     if (m_folder.empty()) return std::nullopt;
-    for (const char* ext : {".xml", ".txt"}) {
-        if (auto text = readFile(fs::path(m_folder) / (path + ext), MAX_RESOURCE_BYTES)) return text;
-    }
-    return std::nullopt;
+    return readTextResource(m_folder, path);
 }
 
 std::shared_ptr<const AudioClip> SimResources::loadAudio(const std::string& path) const {
     ++m_audioLoads[path];
     if (m_folder.empty()) return nullptr;
-    const auto bytes = readFile(fs::path(m_folder) / (path + ".wav"), MAX_RESOURCE_BYTES);
+    const auto bytes = readFile(m_folder + "/" + path + ".wav", MAX_CLIP_BYTES);
     if (!bytes) return nullptr;
     const double length = wavLength(*bytes);
     if (length < 0) return nullptr;
@@ -125,25 +109,7 @@ std::optional<std::string> SimStorage::readText(const std::string& path, std::si
 }
 
 bool SimStorage::replaceText(const std::string& path, const std::string& text) {
-    if (m_failWrites) return false;
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
+    if (m_failWrites || !replaceFile(path, text)) return false;
     ++m_writes;
     return true;
 }

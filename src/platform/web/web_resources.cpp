@@ -2,23 +2,18 @@
 
 #include <sys/stat.h>
 
-#include "platform/web/web_storage.hpp"
+#include "platform/files.hpp"
 
 namespace tobrel::web {
 
 namespace {
-constexpr std::size_t MAX_RESOURCE_BYTES = 16u << 20;
-
 std::string packaged(const std::string& path, const char* extension) {
     return std::string(WebResources::RESOURCES_FOLDER) + "/" + path + extension;
 }
 }  // namespace
 
 std::optional<std::string> WebResources::loadText(const std::string& path) const {
-    for (const char* extension : {".xml", ".txt"}) {
-        if (auto text = readFile(packaged(path, extension), MAX_RESOURCE_BYTES)) return text;
-    }
-    return std::nullopt;
+    return readTextResource(RESOURCES_FOLDER, path);
 }
 
 std::shared_ptr<const AudioClip> WebResources::loadAudio(const std::string& path) const {

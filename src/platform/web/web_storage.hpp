@@ -24,7 +24,4 @@ public:
     bool replaceText(const std::string& path, const std::string& text) override;
 };
 
-// The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
-std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
-
 }  // namespace tobrel::web

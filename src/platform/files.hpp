@@ -1,0 +1,23 @@
+#pragma once
+
+// Whole-file reads and atomic replacement, for the hosts whose data folder and packaged
+// resources are folders of a file system (a real one, or the web host's emulated one).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tobrel {
+
+// The whole file, or nothing when it is missing, not a regular file, unreadable or larger
+// than maxBytes (it is then not read at all).
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
+
+// Writes a new file beside `path`, then renames it over `path`, so a reader sees the old
+// content or the new one, never a mix. False, with the old file untouched, when it fails.
+bool replaceFile(const std::string& path, const std::string& text);
+
+// A packaged text resource of `folder` by its path without extension: ".xml", then ".txt".
+std::optional<std::string> readTextResource(const std::string& folder, const std::string& path);
+
+}  // namespace tobrel
