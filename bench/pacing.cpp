@@ -18,7 +18,7 @@
 #include "engine/breather.hpp"
 #include "engine/modes.hpp"
 #include "engine/user_settings.hpp"
-#include "platform/sim/sim_app.hpp"
+#include "main/sim_app.hpp"
 #include "platform/sim/temp_folder.hpp"
 
 namespace {

@@ -60,7 +60,8 @@ target_link_libraries(tobrel_core PUBLIC tobrel_pugixml)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 set(TOBREL_SITE_DIR ${CMAKE_SOURCE_DIR}/build/web)
-file(GLOB TOBREL_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+file(GLOB TOBREL_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/web_main.cpp)
 file(GLOB TOBREL_JS_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/js/library_*.js)
 file(GLOB_RECURSE TOBREL_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sim/sim_app.hpp"
+#include "main/sim_app.hpp"
 
 namespace tobrel::runner {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sim/sim_app.hpp"
+#include "main/sim_app.hpp"
 
 namespace tobrel::runner {
 

@@ -8,7 +8,7 @@
 
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
-#include "platform/sim/sim_app.hpp"
+#include "main/sim_app.hpp"
 #include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/controls.hpp"
 

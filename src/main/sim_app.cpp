@@ -1,4 +1,4 @@
-#include "platform/sim/sim_app.hpp"
+#include "main/sim_app.hpp"
 
 #include <algorithm>
 #include <cmath>
