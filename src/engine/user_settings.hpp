@@ -85,7 +85,10 @@ public:
     int BackgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(int v) { m_backgroundColor = v; }
     const std::string& VersionNumber() const { return m_versionNumber; }
-    void setVersionNumber(std::string v) { m_versionNumber = std::move(v); }
+    // A text with a NUL is refused: no settings file could hold it.
+    void setVersionNumber(std::string v) {
+        if (v.find('\0') == std::string::npos) m_versionNumber = std::move(v);
+    }
     int RunCounter() const { return m_runCounter; }
     void setRunCounter(int v) { m_runCounter = v; }
     bool PleaseReviewDisplayed() const { return m_pleaseReviewDisplayed; }
