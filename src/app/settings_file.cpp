@@ -240,14 +240,15 @@ UserSettings SettingsFile::load(const std::string& versionNumber) {
 }
 
 bool SettingsFile::save(const UserSettings& settings) {
-    bool written = false;
+    WriteResult written;
     try {
         written = m_storage.replaceText(m_path, toXml(settings));
-    } catch (const std::exception&) {
-        written = false;
+    } catch (const std::exception& e) {
+        written = {e.what()};
     }
-    if (!written) m_log.error("AppControl : could not save the settings file " + m_path);
-    return written;
+    if (!written)
+        m_log.error("AppControl : could not save the settings file " + m_path + " (" + written.failure + ")");
+    return static_cast<bool>(written);
 }
 
 std::string SettingsFile::toXml(const UserSettings& settings) {

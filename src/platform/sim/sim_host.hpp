@@ -124,8 +124,8 @@ public:
     std::string join(const std::string& folder, const std::string& name) const override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
-    bool replaceText(const std::string& path, const std::string& text) override;
-    // Makes every later write fail, as a full or read-only disk would.
+    WriteResult replaceText(const std::string& path, const std::string& text) override;
+    // Makes every later write fail, as a full disk would.
     void setFailWrites(bool fail) { m_failWrites = fail; }
     int writeCount() const { return m_writes; }
 

@@ -416,7 +416,8 @@ TEST_F(SettingsFileTest, AFailedSaveIsLoggedAndLeavesThePreviousFile) {
     second.setDuration(900);
     EXPECT_FALSE(file.save(second));
     EXPECT_EQ(linesAt(sim::LogLine::Level::Error),
-              std::vector<std::string>{"AppControl : could not save the settings file " + path});
+              std::vector<std::string>{"AppControl : could not save the settings file " + path +
+                                       " (cannot write " + path + ": No space left on device)"});
     expectRecord(load(), {{"Duration", 600}});
 }
 

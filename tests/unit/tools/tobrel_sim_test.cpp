@@ -224,6 +224,7 @@ TEST_F(TobrelSimTest, AnyBytesAndNumbersOutOfRangeGiveAnErrorAndTheRunGoesOn) {
         R"({"drag": {"from": [1, 1], "to": [2, 3], "seconds": 1e300}})",
         R"({"set": {"unlockSlider": 1e300}})",
         R"({"run": 1e300})",
+        R"({"safeArea": [0, 0, 1e300, 10]})",
     };
     Script script = {SWIPE_UP};
     for (const std::string& line : bad) script.push_back(line);
