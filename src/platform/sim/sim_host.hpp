@@ -199,6 +199,11 @@ public:
     int count(const std::string& text) const;
     // Lines since the previous call.
     std::vector<LogLine> takeNew();
+    // Forgets every line, for long runs that read none.
+    void clear() {
+        m_lines.clear();
+        m_read = 0;
+    }
 
 private:
     std::vector<LogLine> m_lines;
