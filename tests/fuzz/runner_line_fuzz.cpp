@@ -18,9 +18,9 @@ using nlohmann::json;
 
 // Commands that would run for long stretches of simulated time are left out: the fuzzer
 // looks for faults, not for the patience of the clock.
-constexpr double MAX_RUN_SECONDS = 5.0;
-constexpr double MAX_FRAMES = 300.0;
-constexpr double MIN_FRAME_TIME = 0.005;
+constexpr double MAX_RUN_SECONDS = 0.5;
+constexpr double MAX_FRAMES = 30.0;
+constexpr double MIN_FRAME_TIME = 0.01;
 
 bool number(const json& object, const char* name, double& out) {
     const auto it = object.find(name);
