@@ -37,10 +37,15 @@ export async function newPhonePage(browser, origin, { locale = 'en-US' } = {}) {
     if (url.protocol === 'data:' || url.protocol === 'blob:') return;
     if (url.origin !== origin) foreignRequests.push(request.url());
   });
-  const page = await context.newPage();
+  const page = watchedPage(await context.newPage(), consoleErrors);
+  return { context, page, consoleErrors, foreignRequests };
+}
+
+// A page whose console errors and uncaught exceptions go to `consoleErrors`.
+export function watchedPage(page, consoleErrors) {
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(`uncaught: ${error.message}`));
-  return { context, page, consoleErrors, foreignRequests };
+  return page;
 }
