@@ -22,6 +22,8 @@ struct SettingProperty {
 };
 
 std::span<const SettingProperty> settingProperties();
+// A haptic kind's value name, as the file and the log write it.
+const char* hapticTypeName(HapticType type);
 const SettingProperty* findSettingProperty(const std::string& name);
 
 }  // namespace tobrel

@@ -114,3 +114,53 @@ test('notch insets keep the bars clear, also after turning the phone', async () 
   const turned = await box('startBttn');
   assert.ok(turned.y + turned.height <= 390 - 21);
 });
+
+// WCAG relative luminance of a computed rgb()/rgba() colour, blended over `under` when translucent.
+function parse(css) {
+  const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
+  return { r, g, b, a };
+}
+function over(top, under) {
+  const mix = (k) => top[k] * top.a + under[k] * (1 - top.a);
+  return { r: mix('r'), g: mix('g'), b: mix('b'), a: 1 };
+}
+function luminance({ r, g, b }) {
+  const lin = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+test('the HUD texts stay readable (WCAG AA) on every background colour and at night', async () => {
+  const app = await suite.open();
+  const colours = () =>
+    app.page.evaluate(() => {
+      const style = (name) => getComputedStyle(document.querySelector(`[data-widget="${name}"]`));
+      return {
+        background: style('mainBackground').backgroundColor,
+        text: style('centerText').color,
+        caption: style('centerLabelText').color,
+      };
+    });
+  await open(app);
+  await app.tap('displayButton');
+  await app.advance(SLIDE_MS);
+  for (let i = 0; i < 9; i++) {
+    await app.tap(`backgroundSwatch${i}`);
+    const c = await colours();
+    const background = parse(c.background);
+    for (const part of ['text', 'caption']) {
+      const ratio = contrast(over(parse(c[part]), background), background);
+      assert.ok(ratio >= 4.5, `background ${i}: ${part} contrast ${ratio.toFixed(2)}`);
+    }
+  }
+  await app.tap('settingsCloseButton');
+  await app.tap('nightDisplayButton');
+  const night = await colours();
+  assert.equal(night.background, 'rgb(0, 0, 0)');
+  const ratio = contrast(over(parse(night.caption), parse(night.background)), parse(night.background));
+  assert.ok(ratio >= 4.5, `night caption contrast ${ratio.toFixed(2)}`);
+  assert.ok(luminance(parse(night.text)) < 0.5, 'night texts are not bright');
+});
