@@ -1,8 +1,11 @@
 #include "app/scene.hpp"
 
+#include "audio/audio_manager.hpp"
+#include "audio/audio_switch_button.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
@@ -19,6 +22,9 @@ namespace {
 
 // A deliberate flick of about a tenth of the screen makes one step.
 constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+
+// Played once a session is over.
+constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";
 
 // Soft, calm tints for the breather ("red,green,blue,alpha", 0..255); 4 is the default.
 const std::vector<std::string> BREATHER_COLORS = {
@@ -111,6 +117,9 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
+    auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
 
     app.stopBttn = &stopBttn;
     app.shareBttn = &shareBttn;
@@ -150,6 +159,14 @@ void Scene::build() {
     bottomHUD.helpButton = &helpButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
+    bottomHUD.audioSwitchButton = &audioSwitch;
+
+    audioMgr.breather = &breather;
+    audioMgr.endSessionClip = END_SESSION_CLIP;
+    audioSwitch.button = &audioSwitchButton;
+    audioSwitch.audioManager = &audioMgr;
+    // Where cues have no length, a haptic feedback of the chosen kind (or the standard vibration).
+    vibrator.iOSVibrationType = IOSVibrationType::Haptic;
 
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
@@ -158,24 +175,21 @@ void Scene::build() {
     unlockLabelText.localizeKey = "label_unlock";
 
     accessible.names = {
-        {&startBttn, "a11y_start"},
-        {&stopBttn, "a11y_stop"},
-        {&shareBttn, "a11y_share"},
-        {&lockButton, "a11y_lock"},
-        {&infoPanelButton, "a11y_info"},
-        {&helpButton, "a11y_help"},
-        {&quitButton, "a11y_quit"},
-        {&vibrationButton, "a11y_vibration"},
-        {&audioSwitchButton, "a11y_sound_on"},
-        {&unlockSliderWidget, "a11y_unlock"},
-        {&breatherGroup, "a11y_breather"},
+        {&startBttn, "a11y_start"},           {&stopBttn, "a11y_stop"},
+        {&shareBttn, "a11y_share"},           {&lockButton, "a11y_lock"},
+        {&infoPanelButton, "a11y_info"},      {&helpButton, "a11y_help"},
+        {&quitButton, "a11y_quit"},           {&vibrationButton, "a11y_vibration"},
+        {&unlockSliderWidget, "a11y_unlock"}, {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
     };
 
     // Bindings: what each control calls, in order.
-    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
+    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&audioMgr] { audioMgr.startButtonPressed(); },
+                         [&startCtrl] { startCtrl.SwitchIcon(); }};
     // After a stop the icon must offer to start again.
-    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&startCtrl] { startCtrl.setPlayIcon(); }};
+    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&audioMgr] { audioMgr.timerReset(); },
+                        [&startCtrl] { startCtrl.setPlayIcon(); }};
+    audioSwitchButton.onClick = {[&audioSwitch] { audioSwitch.OnClick(); }};
     shareBttn.onClick = {[&app] { app.shareButtonPressed(); }};
     lockButton.onClick = {[&app] { app.lockButtonPressed(); }};
     quitButton.onClick = {[&app] { app.quitButtonPressed(); }};
@@ -185,11 +199,11 @@ void Scene::build() {
 
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    m_awakeOrder = {&app};
-    m_startOrder = {&app,       &breather,   &background, &topHUD,
-                    &freqDispl, &accessible, &startCtrl,  &unlockLabelText};
-    m_updateOrder = {&app};
-    m_backgroundOrder = {&app, &startCtrl};
+    m_awakeOrder = {&app, &audioMgr};
+    m_startOrder = {&app,       &breather,   &audioMgr,  &background,      &topHUD,
+                    &freqDispl, &accessible, &startCtrl, &unlockLabelText, &audioSwitch};
+    m_updateOrder = {&app, &audioMgr};
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
 }

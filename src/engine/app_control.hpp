@@ -11,6 +11,7 @@
 
 namespace tobrel {
 
+class AudioManager;
 class BottomHUDController;
 class Breather;
 class Button;
@@ -65,6 +66,7 @@ public:
     void toggleNightDisplay();
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
+    void enableSoundButton(bool enabled);
 
     // Engine.
     void newCycleStarts();
@@ -120,6 +122,7 @@ private:
     std::string m_userSettingsFile;
     bool m_isFirstRun = false;
     Lang* m_lang = nullptr;
+    AudioManager* m_audioMgr = nullptr;
     SwipeRecognizer m_swipes;
 
     TimerState m_timerState = TimerState::Stopped;
