@@ -12,8 +12,10 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
 #include "ui/bottom_hud_controller.hpp"
+#include "ui/settings_panel_controller.hpp"
 #include "ui/start_button_controller.hpp"
 #include "ui/top_hud_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tobrel {
 
@@ -31,7 +33,9 @@ void AppControl::awake() {
     host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);
     loadUserSettings();
     m_settingsChanged = true;
-    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(host.vibration.hasVibrator());
+    const bool hasVibrator = host.vibration.hasVibrator();
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(hasVibrator);
+    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->showVibrationsButton(hasVibrator);
     saveUserSettings();
 }
 
@@ -81,6 +85,7 @@ void AppControl::update() {
         if (touches > 0 || host.input.primaryButtonDown()) {
             m_lastUIActionTime = clock;
             if (m_uiDimmed) {
+                if (uiCtrl != nullptr) uiCtrl->unDim();
                 m_uiDimmed = false;
                 if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
             }
@@ -98,6 +103,7 @@ void AppControl::update() {
     if (m_settingsChanged) {
         m_cycleTotalElapsedTime = 0.0f;
         if (breather != nullptr) breather->updateSpeeds();
+        if (settingsPanelCtrl != nullptr) settingsPanelCtrl->update();
         if (topHUDCtrl != nullptr) topHUDCtrl->updateDurations(m_sessionTotalElapsedTime);
         if (freqDisplCtrl != nullptr) freqDisplCtrl->update();
         updateTargetModeParams();
@@ -112,6 +118,7 @@ void AppControl::update() {
             topHUDCtrl->update(m_sessionTotalElapsedTime);
         }
         if (!m_uiDimmed && m_allowUIDim && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
+            if (uiCtrl != nullptr) uiCtrl->dim();
             m_uiDimmed = true;
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
@@ -168,6 +175,7 @@ void AppControl::startButtonPressed() {
             showButton(shareBttn, false);
             setLockInteractable(true);
             host.screen.setSleepTimeout(SleepTimeout::NeverSleep);
+            if (settingsPanelCtrl != nullptr) settingsPanelCtrl->close();
             break;
         case TimerState::Completed:
             break;
@@ -280,6 +288,7 @@ void AppControl::onTextPanelClosed() {
 }
 
 void AppControl::lockButtonPressed() {
+    if (uiCtrl != nullptr) uiCtrl->dim();
     m_uiDimmed = true;
     if (lockScreen != nullptr) lockScreen->setShown(true);
     setLockInteractable(false);
@@ -289,6 +298,7 @@ void AppControl::lockButtonPressed() {
 void AppControl::onScreenUnlocked() {
     if (m_timerState == TimerState::Running) setLockInteractable(true);
     m_screenLocked = false;
+    if (uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
 }
 
@@ -296,7 +306,10 @@ void AppControl::toggleNightDisplay() {
     UserSettings& s = *m_userSettings;
     if (s.FirstNightDisplay()) s.setFirstNightDisplay(false);
     s.NightDisplay = !s.NightDisplay;
+    // The limit outlines have no place in the dark; they come back with the day display.
+    if (s.DisplayBreatherLimits() && uiCtrl != nullptr) uiCtrl->DisplayBreatherLimits(!s.NightDisplay);
     updateShowBreather();
+    if (uiCtrl != nullptr) uiCtrl->setNightDisplay(s.NightDisplay);
 }
 
 void AppControl::toggleVibrateGeneral() {
@@ -328,6 +341,7 @@ void AppControl::onBackground() {
 }
 
 void AppControl::onForeground() {
+    if (m_uiDimmed && uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
 }

@@ -73,7 +73,7 @@ TEST(AudioSetsManagerTest, ABrokenCatalogueIsRefusedWithItsProblemNamed) {
          "sound set 2 (short) has 1 fade-out durations for 2 clips"},
         {catalogueXml({{"zero", {"a"}, {"0"}}}), "sound set 1 (zero) has a fade-out duration of 0"},
         {catalogueXml({{"negative", {"a"}, {"-1.5"}}}), "has a fade-out duration of -1.5"},
-        {catalogueXml({{"nan", {"a"}, {"nan"}}}), "has a fade-out duration of"},
+        {catalogueXml({{"nan", {"a"}, {"nan"}}}), "the fade-out duration \"nan\" is not a number"},
         {catalogueXml({{"text", {"a"}, {"two"}}}), "the fade-out duration \"two\" is not a number"},
         {"<AudioSetsManager><AudioSetsList><Set/></AudioSetsList></AudioSetsManager>", "holds <Set>"},
     };
