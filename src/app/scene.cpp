@@ -232,15 +232,30 @@ void Scene::build() {
     }
     resolutionChecker.watch(screenRect);
 
-    // Screen labels that only carry their text, by string id.
+    // Screen labels that only carry their text: widget name, string id.
     std::vector<Component*> localizedLabels;
-    for (const char* id :
-         {"label_settings", "label_sound", "label_display", "label_vibrations", "label_ratio",
-          "label_inhale_percent", "label_exhale_percent", "label_end_session_sound", "label_session_display",
-          "label_show_breather", "label_show_limits", "label_breather_color", "label_background_color",
-          "label_privacy_policy", "label_version"}) {
-        auto& localize = addComponent<GUITextLocalize>(c, ctx, id);
-        localize.label = &w.add<Label>(id);
+    const std::pair<const char*, const char*> LABELS[] = {
+        {"label_settings", "label_settings"},
+        {"label_sound", "label_sound"},
+        {"label_display", "label_display"},
+        {"label_vibrations", "label_vibrations"},
+        {"audioTitle", "label_sound"},
+        {"displayTitle", "label_display"},
+        {"vibrationsTitle", "label_vibrations"},
+        {"label_ratio", "label_ratio"},
+        {"label_inhale_percent", "label_inhale_percent"},
+        {"label_exhale_percent", "label_exhale_percent"},
+        {"label_end_session_sound", "label_end_session_sound"},
+        {"label_session_display", "label_session_display"},
+        {"label_show_breather", "label_show_breather"},
+        {"label_show_limits", "label_show_limits"},
+        {"label_breather_color", "label_breather_color"},
+        {"label_background_color", "label_background_color"},
+        {"label_version", "label_version"},
+    };
+    for (const auto& [name, id] : LABELS) {
+        auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
+        localize.label = &w.add<Label>(name);
         localize.localizeKey = id;
         localizedLabels.push_back(&localize);
     }

@@ -104,6 +104,7 @@ void tobrel_web_visibility(int visible) {
 
 void tobrel_web_resize() {
     app().host.screen.refresh();
+    if (scene() != nullptr) scene()->screenSizeChanged();
 }
 
 }  // extern "C"
