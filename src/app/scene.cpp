@@ -1,10 +1,13 @@
 #include "app/scene.hpp"
 
+#include "audio/audio_manager.hpp"
+#include "audio/audio_switch_button.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
 #include "haptics/vibration_panel_controller.hpp"
 #include "haptics/vibration_switch_button.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
@@ -29,6 +32,9 @@ namespace {
 
 // A deliberate flick of about a tenth of the screen makes one step.
 constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+
+// Played once a session is over.
+constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";
 
 // Soft, calm tints for the breather ("red,green,blue,alpha", 0..255); 4 is the default.
 const std::vector<std::string> BREATHER_COLORS = {
@@ -176,7 +182,8 @@ void Scene::build() {
              &settingsCloseButton, &audioButton, &displayButton, &vibrationsButton, &audioBackButton,
              &displayBackButton, &vibrationsBackButton, &ratioGroup, &playEndSessionSoundToggle,
              &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle, &soundsetDropdown, &endPhaseToggle,
-             &endSessionToggle, &inhaleSlider, &exhaleSlider, &endSessionSlider, &iPhoneVibrationTypeDropdown}) {
+             &endSessionToggle, &inhaleSlider, &exhaleSlider, &endSessionSlider,
+             &iPhoneVibrationTypeDropdown}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -224,6 +231,9 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
+    auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
     auto& uiCtrl = addComponent<UIController>(c, ctx, "UIController");
     auto& nightDisplaySwitch = addComponent<NightDisplaySwitchButton>(c, ctx, "NightDisplayButton");
     auto& settingsCtrl = addComponent<SettingsPanelController>(c, ctx, "SettingsPanel");
@@ -328,6 +338,14 @@ void Scene::build() {
     bottomHUD.helpButton = &helpButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
+    bottomHUD.audioSwitchButton = &audioSwitch;
+
+    audioMgr.breather = &breather;
+    audioMgr.endSessionClip = END_SESSION_CLIP;
+    audioSwitch.button = &audioSwitchButton;
+    audioSwitch.audioManager = &audioMgr;
+    // Where cues have no length, a haptic feedback of the chosen kind (or the standard vibration).
+    vibrator.iOSVibrationType = IOSVibrationType::Haptic;
 
     uiCtrl.topHUD = w.find<OpacityGroup>("topHUD");
     uiCtrl.hud = w.find<OpacityGroup>("hud");
@@ -404,7 +422,6 @@ void Scene::build() {
         {&helpButton, "a11y_help"},
         {&quitButton, "a11y_quit"},
         {&vibrationButton, "a11y_vibration"},
-        {&audioSwitchButton, "a11y_sound_on"},
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
@@ -427,9 +444,12 @@ void Scene::build() {
     }
 
     // Bindings: what each control calls, in order.
-    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
+    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&audioMgr] { audioMgr.startButtonPressed(); },
+                         [&startCtrl] { startCtrl.SwitchIcon(); }};
     // After a stop the icon must offer to start again.
-    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&startCtrl] { startCtrl.setPlayIcon(); }};
+    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&audioMgr] { audioMgr.timerReset(); },
+                        [&startCtrl] { startCtrl.setPlayIcon(); }};
+    audioSwitchButton.onClick = {[&audioSwitch] { audioSwitch.OnClick(); }};
     shareBttn.onClick = {[&app] { app.shareButtonPressed(); }};
     lockButton.onClick = {[&app] { app.lockButtonPressed(); }};
     quitButton.onClick = {[&app] { app.quitButtonPressed(); }};
@@ -454,10 +474,12 @@ void Scene::build() {
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
     vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
     endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
-    endSessionToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndSession(on); }};
+    endSessionToggle.onValueChanged = {
+        [&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndSession(on); }};
     inhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onInhaleDurationChanged(v); }};
     exhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onExhaleDurationChanged(v); }};
-    endSessionSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onEndSessionDurationChanged(v); }};
+    endSessionSlider.onValueChanged = {
+        [&vibrationCtrl](float v) { vibrationCtrl.onEndSessionDurationChanged(v); }};
     iPhoneVibrationTypeDropdown.onValueChanged = {
         [&vibrationCtrl](int) { vibrationCtrl.onIPhoneVibrationTypeChanged(); }};
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
@@ -471,16 +493,30 @@ void Scene::build() {
 
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    m_awakeOrder = {&app};
+    m_awakeOrder = {&app, &audioMgr};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
-    m_startOrder = {&app,          &breather,    &background,       &topHUD, &freqDispl,
-                    &accessible,   &startCtrl,   &unlockLabelText,  &uiCtrl, &nightDisplaySwitch,
-                    &settingsCtrl, &displayCtrl, &resolutionChecker, &endSessionVibrationsLocalize, &vibrationCtrl,
+    m_startOrder = {&app,
+                    &breather,
+                    &audioMgr,
+                    &background,
+                    &topHUD,
+                    &freqDispl,
+                    &accessible,
+                    &startCtrl,
+                    &unlockLabelText,
+                    &audioSwitch,
+                    &uiCtrl,
+                    &nightDisplaySwitch,
+                    &settingsCtrl,
+                    &displayCtrl,
+                    &resolutionChecker,
+                    &endSessionVibrationsLocalize,
+                    &vibrationCtrl,
                     &vibrationSwitch};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
-    m_updateOrder = {&app};
-    m_backgroundOrder = {&app, &startCtrl};
+    m_updateOrder = {&app, &audioMgr};
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
 }

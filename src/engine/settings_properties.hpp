@@ -22,7 +22,7 @@ struct SettingProperty {
 };
 
 std::span<const SettingProperty> settingProperties();
-// A haptic kind's value name, as the file and the log write it.
+// The name of a haptic kind, as the settings file writes it ("ImpactHeavy").
 const char* hapticTypeName(HapticType type);
 const SettingProperty* findSettingProperty(const std::string& name);
 

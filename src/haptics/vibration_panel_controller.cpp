@@ -42,19 +42,22 @@ void VibrationPanelController::start() {
 
     const Vibrator* vibrator = Singleton<Vibrator>::instance(context());
     if (vibrator != nullptr && vibrator->platformSupportsVibrationDuration()) {
-        const std::pair<Label*, int> texts[] = {{inhaleDurationText, m_userSettings->VibrateDurationEndInhale},
-                                                {exhaleDurationText, m_userSettings->VibrateDurationEndExhale},
-                                                {endSessionDurationText, m_userSettings->VibrateDurationEndSession}};
+        const std::pair<Label*, int> texts[] = {
+            {inhaleDurationText, m_userSettings->VibrateDurationEndInhale},
+            {exhaleDurationText, m_userSettings->VibrateDurationEndExhale},
+            {endSessionDurationText, m_userSettings->VibrateDurationEndSession}};
         for (const auto& [label, duration] : texts) {
             if (label != nullptr) label->setText(msString(duration));
         }
         // The sliders' handlers store what the slider shows: the stored length, rounded down to
         // a step, is written back only by a user's move.
-        const std::pair<Slider*, int> sliders[] = {{inhaleSlider, m_userSettings->VibrateDurationEndInhale},
-                                                   {exhaleSlider, m_userSettings->VibrateDurationEndExhale},
-                                                   {endSessionSlider, m_userSettings->VibrateDurationEndSession}};
+        const std::pair<Slider*, int> sliders[] = {
+            {inhaleSlider, m_userSettings->VibrateDurationEndInhale},
+            {exhaleSlider, m_userSettings->VibrateDurationEndExhale},
+            {endSessionSlider, m_userSettings->VibrateDurationEndSession}};
         for (const auto& [slider, duration] : sliders) {
-            if (slider != nullptr) slider->setValueWithoutNotify(static_cast<float>(duration / durationSubdivision));
+            if (slider != nullptr)
+                slider->setValueWithoutNotify(static_cast<float>(duration / durationSubdivision));
         }
     } else {
         for (Widget* line : {inhaleSliderLine, exhaleSliderLine, endSessionSliderLine}) {
@@ -85,9 +88,9 @@ void VibrationPanelController::initIPhoneVibrationTypeDropdown() {
 void VibrationPanelController::onIPhoneVibrationTypeChanged() {
     if (iPhoneVibrationTypeDropdown == nullptr || m_userSettings == nullptr) return;
     const int selected = iPhoneVibrationTypeDropdown->value();
-    const HapticType kind =
-        selected >= 0 && selected < static_cast<int>(std::size(HAPTIC_ENTRIES)) ? HAPTIC_ENTRIES[selected].kind
-                                                                                 : HapticType::None;
+    const HapticType kind = selected >= 0 && selected < static_cast<int>(std::size(HAPTIC_ENTRIES))
+                                ? HAPTIC_ENTRIES[selected].kind
+                                : HapticType::None;
     m_userSettings->setIPhoneHapticType(kind);
     context().host.log.info(std::string("iPhone haptice type set to ") + hapticTypeName(kind));
 }
@@ -99,13 +102,15 @@ int VibrationPanelController::sliderMilliseconds(float value) {
 void VibrationPanelController::onInhaleDurationChanged(float value) {
     if (m_userSettings == nullptr) return;
     m_userSettings->VibrateDurationEndInhale = sliderMilliseconds(value);
-    if (inhaleDurationText != nullptr) inhaleDurationText->setText(msString(m_userSettings->VibrateDurationEndInhale));
+    if (inhaleDurationText != nullptr)
+        inhaleDurationText->setText(msString(m_userSettings->VibrateDurationEndInhale));
 }
 
 void VibrationPanelController::onExhaleDurationChanged(float value) {
     if (m_userSettings == nullptr) return;
     m_userSettings->VibrateDurationEndExhale = sliderMilliseconds(value);
-    if (exhaleDurationText != nullptr) exhaleDurationText->setText(msString(m_userSettings->VibrateDurationEndExhale));
+    if (exhaleDurationText != nullptr)
+        exhaleDurationText->setText(msString(m_userSettings->VibrateDurationEndExhale));
 }
 
 void VibrationPanelController::onEndSessionDurationChanged(float value) {

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { ANDROID_USER_AGENT } from './support/browser.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
@@ -156,6 +157,8 @@ test('the HUD texts stay readable (WCAG AA) on every background colour and at ni
       assert.ok(ratio >= 4.5, `background ${i}: ${part} contrast ${ratio.toFixed(2)}`);
     }
   }
+  await app.tap('displayBackButton');
+  await app.advance(SLIDE_MS);
   await app.tap('settingsCloseButton');
   await app.tap('nightDisplayButton');
   const night = await colours();
@@ -163,4 +166,63 @@ test('the HUD texts stay readable (WCAG AA) on every background colour and at ni
   const ratio = contrast(over(parse(night.caption), parse(night.background)), parse(night.background));
   assert.ok(ratio >= 4.5, `night caption contrast ${ratio.toFixed(2)}`);
   assert.ok(luminance(parse(night.text)) < 0.5, 'night texts are not bright');
+});
+
+// A checkbox or a select changed as a finger would: the control's own change event.
+function choose(app, name, value) {
+  return app.widget(name).evaluate((el, value) => {
+    if (el.type === 'checkbox') el.checked = value;
+    else el.selectedIndex = value;
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+}
+
+test('every option of every page is kept after a reload', async () => {
+  const app = await suite.open({ userAgent: ANDROID_USER_AGENT });
+  await open(app);
+  await choose(app, 'sessionUIDropdown', 1);
+  const page = async (button, back, change) => {
+    await app.tap(button);
+    await app.advance(SLIDE_MS);
+    await change();
+    await app.tap(back);
+    await app.advance(SLIDE_MS);
+  };
+  await page('audioButton', 'audioBackButton', async () => {
+    await choose(app, 'soundsetDropdown', 2);
+    await choose(app, 'playEndSessionSoundToggle', false);
+  });
+  await page('displayButton', 'displayBackButton', async () => {
+    await choose(app, 'breatherLimitsToggle', false);
+    await choose(app, 'breatherToggle', false);
+    await app.advance(32);
+    assert.equal(await app.widget('breatherLimitsToggle').isDisabled(), true);
+    await app.tap('breatherSwatch6');
+  });
+  await page('vibrationsButton', 'vibrationsBackButton', async () => {
+    await choose(app, 'endPhaseToggle', false);
+    assert.equal(await app.widget('inhaleSlider').isVisible(), true, 'Android takes lengths');
+    await slide(app, 'inhaleSlider', 7);
+    await slide(app, 'endSessionSlider', 20);
+    await app.advance(32);
+    assert.equal(await app.text('inhaleDurationText'), '175 ms');
+  });
+  await app.tap('settingsCloseButton');
+  await app.waitForStoredFile('UserSettings.xml', '<VibrateDurationEndInhale>175</VibrateDurationEndInhale>');
+  await app.reload();
+
+  const value = (name) => app.widget(name).inputValue();
+  const checked = (name) => app.widget(name).isChecked();
+  assert.equal(await app.widget('sessionUIDropdown').evaluate((el) => el.selectedIndex), 1);
+  assert.equal(await app.widget('soundsetDropdown').evaluate((el) => el.selectedIndex), 2);
+  assert.equal(await checked('playEndSessionSoundToggle'), false);
+  assert.equal(await checked('breatherToggle'), false);
+  assert.equal(await checked('breatherLimitsToggle'), false);
+  assert.equal(await checked('endPhaseToggle'), false);
+  assert.equal(await checked('endSessionToggle'), true);
+  assert.equal(await value('inhaleSlider'), '7');
+  assert.equal(await value('endSessionSlider'), '20');
+  assert.equal(await app.text('endSessionDurationText'), '500 ms');
+  const frame = await app.widget('breatherColorHighlight6').evaluate((el) => getComputedStyle(el).borderColor);
+  assert.equal(frame, 'rgb(255, 255, 255)');
 });

@@ -103,8 +103,8 @@ TEST_F(VibrationPanelTest, AnIPhoneHidesTheLengthsAndOffersTheHapticKinds) {
 }
 
 TEST_F(VibrationPanelTest, StoredKindsSelectTheirEntryAndOthersTheFirst) {
-    const std::pair<HapticType, int> cases[] = {{HapticType::ImpactHeavy, 1}, {HapticType::Success, 2},
-                                                {HapticType::Warning, 3},     {HapticType::Failure, 0},
+    const std::pair<HapticType, int> cases[] = {{HapticType::ImpactHeavy, 1},     {HapticType::Success, 2},
+                                                {HapticType::Warning, 3},         {HapticType::Failure, 0},
                                                 {HapticType::SelectionChange, 0}, {HapticType::None, 0}};
     launchOn(PlatformKind::IPhone, false);
     auto& list = widget<Dropdown>("iPhoneVibrationTypeDropdown");
