@@ -1,8 +1,13 @@
 #include "app/scene.hpp"
 
+#include "audio/audio_manager.hpp"
+#include "audio/audio_switch_button.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibration_panel_controller.hpp"
+#include "haptics/vibration_switch_button.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
@@ -27,6 +32,9 @@ namespace {
 
 // A deliberate flick of about a tenth of the screen makes one step.
 constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+
+// Played once a session is over.
+constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";
 
 // Soft, calm tints for the breather ("red,green,blue,alpha", 0..255); 4 is the default.
 const std::vector<std::string> BREATHER_COLORS = {
@@ -143,6 +151,26 @@ void Scene::build() {
     auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
     auto& breatherToggle = w.add<Toggle>("breatherToggle");
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
+    auto& soundsetDropdown = w.add<Dropdown>("soundsetDropdown");
+    // The Vibrations page: lengths in steps of 25 ms (up to half a second for a phase end,
+    // a second for the session end), the cues' switches and the haptic kind.
+    auto& endPhaseToggle = w.add<Toggle>("endPhaseToggle");
+    auto& endSessionToggle = w.add<Toggle>("endSessionToggle");
+    auto& inhaleSliderLine = w.add<Node>("inhaleSliderLine");
+    auto& exhaleSliderLine = w.add<Node>("exhaleSliderLine");
+    auto& endSessionSliderLine = w.add<Node>("endSessionSliderLine");
+    auto& inhaleSlider = w.add<Slider>("inhaleSlider");
+    auto& exhaleSlider = w.add<Slider>("exhaleSlider");
+    auto& endSessionSlider = w.add<Slider>("endSessionSlider");
+    auto& inhaleDurationText = w.add<Label>("inhaleDurationText");
+    auto& exhaleDurationText = w.add<Label>("exhaleDurationText");
+    auto& endSessionDurationText = w.add<Label>("endSessionDurationText");
+    auto& iPhoneVibrationType = w.add<Node>("iPhoneVibrationType");
+    auto& iPhoneVibrationTypeDropdown = w.add<Dropdown>("iPhoneVibrationTypeDropdown");
+    auto& endSessionVibrationsLabel = w.add<Label>("endSessionVibrationsLabel");
+    inhaleSlider.setRange(1.0f, 20.0f);
+    exhaleSlider.setRange(1.0f, 20.0f);
+    endSessionSlider.setRange(1.0f, 40.0f);
     settingsGroup.setInteractable(false);
     settingsGroup.setBlocksTouches(false);
     for (Node* page : {&audioPanel, &displayPanel, &vibrationsPanel}) {
@@ -153,7 +181,9 @@ void Scene::build() {
     for (Widget* inPanel : std::initializer_list<Widget*>{
              &settingsCloseButton, &audioButton, &displayButton, &vibrationsButton, &audioBackButton,
              &displayBackButton, &vibrationsBackButton, &ratioGroup, &playEndSessionSoundToggle,
-             &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle}) {
+             &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle, &soundsetDropdown, &endPhaseToggle,
+             &endSessionToggle, &inhaleSlider, &exhaleSlider, &endSessionSlider,
+             &iPhoneVibrationTypeDropdown}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -201,12 +231,18 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
+    auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
     auto& uiCtrl = addComponent<UIController>(c, ctx, "UIController");
     auto& nightDisplaySwitch = addComponent<NightDisplaySwitchButton>(c, ctx, "NightDisplayButton");
     auto& settingsCtrl = addComponent<SettingsPanelController>(c, ctx, "SettingsPanel");
     auto& ratioCtrl = addComponent<RatioSettingsController>(c, ctx, "RatioSettings");
     auto& ratioNoClick = addComponent<NoClickSlider>(c, ctx, "RatioSlider");
     auto& displayCtrl = addComponent<DisplayPanelController>(c, ctx, "DisplayPanel");
+    auto& vibrationCtrl = addComponent<VibrationPanelController>(c, ctx, "VibrationsPanel");
+    auto& vibrationSwitch = addComponent<VibrationSwitchButton>(c, ctx, "VibrationButton");
+    auto& endSessionVibrationsLocalize = addComponent<GUITextLocalize>(c, ctx, "EndSessionVibrationsLabel");
     auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
     std::vector<SafeArea*> safeAreas;
     for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
@@ -243,6 +279,13 @@ void Scene::build() {
         {"label_breather_color", "label_breather_color"},
         {"label_background_color", "label_background_color"},
         {"label_version", "label_version"},
+        {"label_sound_set", "label_sound_set"},
+        {"label_vibrate_end_phase", "label_vibrate_end_phase"},
+        {"label_vibration_lengths", "label_vibration_lengths"},
+        {"label_vibrate_duration_end_inhale", "label_vibrate_duration_end_inhale"},
+        {"label_vibrate_duration_end_exhale", "label_vibrate_duration_end_exhale"},
+        {"label_vibrate_duration_end_session", "label_vibrate_duration_end_session"},
+        {"label_vibration_kind", "label_vibration_kind"},
     };
     for (const auto& [name, id] : LABELS) {
         auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
@@ -295,6 +338,14 @@ void Scene::build() {
     bottomHUD.helpButton = &helpButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
+    bottomHUD.audioSwitchButton = &audioSwitch;
+
+    audioMgr.breather = &breather;
+    audioMgr.endSessionClip = END_SESSION_CLIP;
+    audioSwitch.button = &audioSwitchButton;
+    audioSwitch.audioManager = &audioMgr;
+    // Where cues have no length, a haptic feedback of the chosen kind (or the standard vibration).
+    vibrator.iOSVibrationType = IOSVibrationType::Haptic;
 
     uiCtrl.topHUD = w.find<OpacityGroup>("topHUD");
     uiCtrl.hud = w.find<OpacityGroup>("hud");
@@ -317,6 +368,7 @@ void Scene::build() {
     settingsCtrl.vibrationsButton = &vibrationsButton;
     settingsCtrl.ratioSettingsCtrl = &ratioCtrl;
     settingsCtrl.playEndSessionSoundToggle = &playEndSessionSoundToggle;
+    settingsCtrl.soundsetDropdown = &soundsetDropdown;
     settingsCtrl.sessionUIDropdown = &sessionUIDropdown;
     settingsCtrl.inspText = &inspText;
     settingsCtrl.expText = &expText;
@@ -337,6 +389,24 @@ void Scene::build() {
     displayCtrl.minBreather = uiCtrl.breatherMin;
     displayCtrl.maxBreather = uiCtrl.breatherMax;
 
+    vibrationCtrl.inhaleDurationText = &inhaleDurationText;
+    vibrationCtrl.exhaleDurationText = &exhaleDurationText;
+    vibrationCtrl.endSessionDurationText = &endSessionDurationText;
+    vibrationCtrl.inhaleSliderLine = &inhaleSliderLine;
+    vibrationCtrl.exhaleSliderLine = &exhaleSliderLine;
+    vibrationCtrl.endSessionSliderLine = &endSessionSliderLine;
+    vibrationCtrl.iPhoneVibrationType = &iPhoneVibrationType;
+    vibrationCtrl.inhaleSlider = &inhaleSlider;
+    vibrationCtrl.exhaleSlider = &exhaleSlider;
+    vibrationCtrl.endSessionSlider = &endSessionSlider;
+    vibrationCtrl.endPhaseToggle = &endPhaseToggle;
+    vibrationCtrl.endSessionToggle = &endSessionToggle;
+    vibrationCtrl.iPhoneVibrationTypeDropdown = &iPhoneVibrationTypeDropdown;
+    vibrationCtrl.endSessionVibrationsLabel = &endSessionVibrationsLocalize;
+    endSessionVibrationsLocalize.label = &endSessionVibrationsLabel;
+    endSessionVibrationsLocalize.localizeKey = "label_vibrate_end_session";
+    vibrationSwitch.button = &vibrationButton;
+
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
     unlockSlider.slider = &unlockSliderWidget;
@@ -352,7 +422,6 @@ void Scene::build() {
         {&helpButton, "a11y_help"},
         {&quitButton, "a11y_quit"},
         {&vibrationButton, "a11y_vibration"},
-        {&audioSwitchButton, "a11y_sound_on"},
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
@@ -363,6 +432,9 @@ void Scene::build() {
         {&displayBackButton, "back"},
         {&vibrationsBackButton, "back"},
         {&ratioSlider, "a11y_ratio_slider"},
+        {&inhaleSlider, "label_vibrate_duration_end_inhale"},
+        {&exhaleSlider, "label_vibrate_duration_end_exhale"},
+        {&endSessionSlider, "label_vibrate_duration_end_session"},
     };
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         accessible.names.emplace_back(breatherSwatches[i], numbered("a11y_breather_color_", i));
@@ -372,9 +444,12 @@ void Scene::build() {
     }
 
     // Bindings: what each control calls, in order.
-    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
+    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&audioMgr] { audioMgr.startButtonPressed(); },
+                         [&startCtrl] { startCtrl.SwitchIcon(); }};
     // After a stop the icon must offer to start again.
-    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&startCtrl] { startCtrl.setPlayIcon(); }};
+    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&audioMgr] { audioMgr.timerReset(); },
+                        [&startCtrl] { startCtrl.setPlayIcon(); }};
+    audioSwitchButton.onClick = {[&audioSwitch] { audioSwitch.OnClick(); }};
     shareBttn.onClick = {[&app] { app.shareButtonPressed(); }};
     lockButton.onClick = {[&app] { app.lockButtonPressed(); }};
     quitButton.onClick = {[&app] { app.quitButtonPressed(); }};
@@ -394,8 +469,19 @@ void Scene::build() {
     ratioSlider.onPointerDown = {[&ratioNoClick] { ratioNoClick.onPointerDown(); }};
     playEndSessionSoundToggle.onValueChanged = {[&app](bool on) { app.togglePlayEndSessionSound(on); }};
     sessionUIDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onSessionUIDisplayChanged(); }};
+    soundsetDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onAudioSetChanged(); }};
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
+    vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
+    endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
+    endSessionToggle.onValueChanged = {
+        [&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndSession(on); }};
+    inhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onInhaleDurationChanged(v); }};
+    exhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onExhaleDurationChanged(v); }};
+    endSessionSlider.onValueChanged = {
+        [&vibrationCtrl](float v) { vibrationCtrl.onEndSessionDurationChanged(v); }};
+    iPhoneVibrationTypeDropdown.onValueChanged = {
+        [&vibrationCtrl](int) { vibrationCtrl.onIPhoneVibrationTypeChanged(); }};
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         breatherSwatches[i]->onClick = {
             [&displayCtrl, i] { displayCtrl.setBreatherColor(static_cast<int>(i)); }};
@@ -407,15 +493,30 @@ void Scene::build() {
 
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    m_awakeOrder = {&app};
+    m_awakeOrder = {&app, &audioMgr};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
-    m_startOrder = {&app,          &breather,    &background,       &topHUD, &freqDispl,
-                    &accessible,   &startCtrl,   &unlockLabelText,  &uiCtrl, &nightDisplaySwitch,
-                    &settingsCtrl, &displayCtrl, &resolutionChecker};
+    m_startOrder = {&app,
+                    &breather,
+                    &audioMgr,
+                    &background,
+                    &topHUD,
+                    &freqDispl,
+                    &accessible,
+                    &startCtrl,
+                    &unlockLabelText,
+                    &audioSwitch,
+                    &uiCtrl,
+                    &nightDisplaySwitch,
+                    &settingsCtrl,
+                    &displayCtrl,
+                    &resolutionChecker,
+                    &endSessionVibrationsLocalize,
+                    &vibrationCtrl,
+                    &vibrationSwitch};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
-    m_updateOrder = {&app};
-    m_backgroundOrder = {&app, &startCtrl};
+    m_updateOrder = {&app, &audioMgr};
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
 }

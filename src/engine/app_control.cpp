@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "app/settings_file.hpp"
+#include "audio/audio_manager.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -40,6 +42,7 @@ void AppControl::awake() {
 
 // Once the scene is in place.
 void AppControl::start() {
+    m_audioMgr = AudioManager::getInstance(context());
     // Counting stops at the top of the range rather than wrapping round.
     if (m_userSettings->RunCounter() < std::numeric_limits<int>::max()) {
         m_userSettings->setRunCounter(m_userSettings->RunCounter() + 1);
@@ -77,7 +80,7 @@ void AppControl::update() {
     const TimerState s0 = m_timerState;
 
     // 1. Hand the sleep time-out back once the guidance has fallen silent.
-    if (m_waitForAudioStoppedToSleep) {
+    if (m_waitForAudioStoppedToSleep && (m_audioMgr == nullptr || !m_audioMgr->isPlaying())) {
         host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
         m_waitForAudioStoppedToSleep = false;
     }
@@ -141,6 +144,13 @@ void AppControl::update() {
 void AppControl::completeSession() {
     const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
+    const UserSettings& s = *m_userSettings;
+    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver();
+    if (s.VibrateGeneral && s.VibrateEndSession) {
+        if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
+            vibrator->vibrateEndSession(s.VibrateDurationEndSession);
+        }
+    }
     m_sessionPrevElapsedTime += clock - m_sessionStartTime;
     if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(false);
     showButton(stopBttn, true);
@@ -311,6 +321,10 @@ void AppControl::toggleNightDisplay() {
 void AppControl::toggleVibrateGeneral() {
     m_userSettings->VibrateGeneral = !m_userSettings->VibrateGeneral;
     saveUserSettings();
+}
+
+void AppControl::enableSoundButton(bool enabled) {
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->enableSoundButton(enabled);
 }
 
 void AppControl::togglePlayEndSessionSound(bool play) {

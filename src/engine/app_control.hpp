@@ -11,6 +11,7 @@
 
 namespace tobrel {
 
+class AudioManager;
 class BottomHUDController;
 class Breather;
 class Button;
@@ -69,6 +70,7 @@ public:
     void toggleNightDisplay();
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
+    void enableSoundButton(bool enabled);
 
     // Engine.
     void newCycleStarts();
@@ -124,6 +126,7 @@ private:
     std::string m_userSettingsFile;
     bool m_isFirstRun = false;
     Lang* m_lang = nullptr;
+    AudioManager* m_audioMgr = nullptr;
     SwipeRecognizer m_swipes;
 
     TimerState m_timerState = TimerState::Stopped;

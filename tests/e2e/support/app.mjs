@@ -18,8 +18,8 @@ export class TobrelApp {
   }
 
   // A new phone context (empty storage) with the app loaded and its clock paused.
-  static async open(browser, server, { locale = 'en-US' } = {}) {
-    const app = new TobrelApp(await newPhonePage(browser, server.origin, { locale }));
+  static async open(browser, server, { locale = 'en-US', userAgent } = {}) {
+    const app = new TobrelApp(await newPhonePage(browser, server.origin, { locale, userAgent }));
     await app.page.clock.install();
     await app.page.goto(server.url('/'));
     await app.#ready();

@@ -14,6 +14,10 @@ export const PHONE = {
   hasTouch: true,
 };
 
+// The user agent of Chrome on an Android phone: the platform whose vibrations take lengths.
+export const ANDROID_USER_AGENT =
+  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
+
 export function launchBrowser() {
   // Chromium's sandbox cannot start as root.
   const asRoot = process.getuid?.() === 0;
@@ -27,8 +31,9 @@ export function launchBrowser() {
 // A fresh phone context with a page whose console errors, uncaught exceptions and
 // requests to other origins are collected. Requests made by the app's service worker
 // count too, since they are the context's.
-export async function newPhonePage(browser, origin, { locale = 'en-US' } = {}) {
-  const context = await browser.newContext({ ...PHONE, locale });
+// `userAgent` stands for another phone (an Android one, say) where it matters.
+export async function newPhonePage(browser, origin, { locale = 'en-US', userAgent } = {}) {
+  const context = await browser.newContext({ ...PHONE, locale, ...(userAgent ? { userAgent } : {}) });
   const consoleErrors = [];
   const foreignRequests = [];
   context.on('request', (request) => {

@@ -149,6 +149,32 @@ TEST_F(TobrelSimTest, ASessionRunsOnTheScriptsClock) {
     EXPECT_NEAR(r.lines[6]["elapsed"].get<double>(), 2.5, 1e-4);
 }
 
+TEST_F(TobrelSimTest, TheSoundsAndVibrationsOfASessionCanBeRead) {
+    const SimRun r = run({
+        getLine("audio.set").dump(),
+        R"({"press": "startBttn"})",
+        R"({"run": 6})",
+        getLine("audio.sources").dump(),
+        getLine("vibrations").dump(),
+        getLine("audio.events").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["audio.set"], json({{"index", 0}, {"name", "soundset_tone"}}));
+    const json& sources = r.lines[1]["audio.sources"];
+    EXPECT_EQ(sources["audioSource2"], json({{"clip", "tone_out"}, {"volume", 0.8}, {"playing", true}}));
+    EXPECT_EQ(sources["endSessionSource"]["clip"], "end_session");
+    const json& cues = r.lines[2]["vibrations"];
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0]["kind"], "vibrate");
+    EXPECT_EQ(cues[0]["milliseconds"], 100);
+    EXPECT_NEAR(cues[0]["clock"].get<double>(), 5.45, 0.02);
+    const json& events = r.lines[3]["audio.events"];
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0],
+              json({{"clock", 0.0}, {"source", "audioSource1"}, {"kind", "play"}, {"clip", "tone_in"}}));
+    EXPECT_EQ(events[1]["source"], "audioSource2");
+}
+
 TEST_F(TobrelSimTest, AMalformedOrUnknownLinePrintsAnErrorAndTheRunGoesOn) {
     const Script bad = {
         "not json",
