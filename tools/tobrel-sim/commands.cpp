@@ -22,11 +22,8 @@ struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Bounds of the numbers a script may give. A frame shorter than a tenth of a millisecond
-// would vanish in the float clock; pixels and seconds beyond these are no screen and no
-// session, and no float or int could hold some of them.
-constexpr double MIN_FRAME_TIME = 1e-4;
-constexpr double MAX_FRAME_TIME = 60.0;
+// Bounds of the other numbers a script may give: pixels and seconds beyond these are no
+// screen and no session, and no float or int could hold some of them.
 constexpr double MAX_SECONDS = 1e7;
 constexpr double MAX_PIXELS = 1e7;
 

@@ -376,8 +376,9 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
 
 TEST_F(TobrelSimTest, ABadOptionStopsBeforeAnyOutput) {
     for (const char* arguments :
-         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--bogus", "--lang",
-          "--safe-area 1,2,3", "--safe-area 0,0,-1,5", "--safe-area 1,2,3,4,5", "--safe-area 0,0,10,10x"}) {
+         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--fps 1e300", "--fps nan",
+          "--bogus", "--lang", "--safe-area 1,2,3", "--safe-area 0,0,-1,5", "--safe-area 1,2,3,4,5",
+          "--safe-area 0,0,10,10x"}) {
         const SimRun r = run({getLine("timerState").dump()}, arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_TRUE(r.lines.empty()) << arguments;
