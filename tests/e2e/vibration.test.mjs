@@ -3,18 +3,17 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { ANDROID_USER_AGENT } from './support/browser.mjs';
 import { vibrations, vibrationScript } from './support/listen.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
 
-const ANDROID =
-  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
 const IPHONE =
   'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1';
 
 test('phase ends and the session end vibrate for their lengths on Android', async () => {
-  const app = await suite.open({ userAgent: ANDROID, initScripts: [vibrationScript] });
+  const app = await suite.open({ userAgent: ANDROID_USER_AGENT, initScripts: [vibrationScript] });
   await app.tap('startBttn');
   // The default rhythm: 5.5 breaths a minute, an inhalation and an exhalation of 5.45 s each.
   await app.advance(5600);

@@ -14,6 +14,10 @@ export const PHONE = {
   hasTouch: true,
 };
 
+// The user agent of Chrome on an Android phone: the platform whose vibrations take lengths.
+export const ANDROID_USER_AGENT =
+  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
+
 export function launchBrowser() {
   // Chromium's sandbox cannot start as root.
   const asRoot = process.getuid?.() === 0;
