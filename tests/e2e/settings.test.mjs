@@ -226,3 +226,17 @@ test('every option of every page is kept after a reload', async () => {
   const frame = await app.widget('breatherColorHighlight6').evaluate((el) => getComputedStyle(el).borderColor);
   assert.equal(frame, 'rgb(255, 255, 255)');
 });
+
+test('with reduced motion a page slide jumps instead of gliding', async () => {
+  const app = await suite.open();
+  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  await open(app);
+  await app.tap('displayButton');
+  await app.advance(120);
+  const offset = () => app.widget('displayPanel').evaluate((el) => getComputedStyle(el).translate);
+  // The core's slide is still under way, but the page already shows in its place.
+  assert.notEqual(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
+  assert.match(await offset(), /^(0px|0%|none)( 0px)?$/);
+  await app.page.emulateMedia({ reducedMotion: 'no-preference' });
+  assert.doesNotMatch(await offset(), /^(0px|0%|none)( 0px)?$/);
+});

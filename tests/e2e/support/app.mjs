@@ -9,17 +9,20 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, foreignRequests, ownsContext = true }) {
+  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests, ownsContext = true }) {
     this.context = context;
     this.ownsContext = ownsContext;
     this.page = page;
     this.consoleErrors = consoleErrors;
+    this.consoleWarnings = consoleWarnings;
     this.foreignRequests = foreignRequests;
+    this.requests = requests;
   }
 
-  // A new phone context (empty storage) with the app loaded and its clock paused.
-  static async open(browser, server, { locale = 'en-US', userAgent } = {}) {
-    const app = new TobrelApp(await newPhonePage(browser, server.origin, { locale, userAgent }));
+  // A new phone context (empty storage) with the app loaded and its clock paused; the
+  // options are those of newPhonePage.
+  static async open(browser, server, options = {}) {
+    const app = new TobrelApp(await newPhonePage(browser, server.origin, options));
     await app.page.clock.install();
     await app.page.goto(server.url('/'));
     await app.#ready();
@@ -29,9 +32,10 @@ export class TobrelApp {
 
   // The app in a second tab of the same browser: the same storage, its own page and clock.
   async openTab() {
-    const page = watchedPage(await this.context.newPage(), this.consoleErrors);
-    const { context, consoleErrors, foreignRequests } = this;
-    const tab = new TobrelApp({ context, page, consoleErrors, foreignRequests, ownsContext: false });
+    const { context, consoleErrors, consoleWarnings, foreignRequests, requests } = this;
+    const page = watchedPage(await context.newPage(), this);
+    const shared = { context, consoleErrors, consoleWarnings, foreignRequests, requests };
+    const tab = new TobrelApp({ ...shared, page, ownsContext: false });
     await page.clock.install();
     await page.goto(this.page.url());
     await tab.#ready();
