@@ -208,6 +208,18 @@ void Scene::frame() {
     m_delayedCalls.run();
 }
 
+bool Scene::hasWork() const {
+    if (!m_tweens.empty()) return true;
+    for (const Component* component : m_updateOrder) {
+        if (component->hasWork()) return true;
+    }
+    return false;
+}
+
+std::optional<float> Scene::nextDelayedCall() const {
+    return m_delayedCalls.nextDueTime();
+}
+
 void Scene::setBackground(bool inBackground) {
     for (Component* component : m_backgroundOrder) {
         if (inBackground) {
@@ -265,6 +277,10 @@ bool Scene::pointerUp(const std::string& widget) {
     if (target == nullptr) return false;
     target->pointerUp();
     return true;
+}
+
+bool Scene::keyStep(SwipeDirection axis, bool increase) {
+    return m_appControl != nullptr && m_appControl->keyStep(axis, increase);
 }
 
 }  // namespace tobrel

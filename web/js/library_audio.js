@@ -1,6 +1,7 @@
 // Sound of the web host, with Web Audio. A clip is a packaged file, decoded on first play;
 // a source is a gain node that plays one clip at a time from its start.
 mergeInto(LibraryManager.library, {
+  $TobrelAudio__deps: ['$TobrelFrame'],
   $TobrelAudio: {
     context: null,
     clips: [null], // number -> { file, buffer, decoding }; 0 is no clip
@@ -48,6 +49,8 @@ mergeInto(LibraryManager.library, {
         if (source.node !== node) return;
         source.node = null;
         source.playing = false;
+        // The core sees the source silent in its next frame, even at rest.
+        TobrelFrame.request();
       };
       source.node = node;
       node.start();

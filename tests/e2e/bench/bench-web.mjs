@@ -86,7 +86,7 @@ async function measure(browser, server, path, { begin = async () => {}, state = 
 // Tobrel: wait for the core's first frame, then press start as a user would.
 async function startSession(tab) {
   await tab.waitForFunction(
-    () => document.querySelector('[data-widget="breather"]')?.style.getPropertyValue('--scale') !== '',
+    () => document.querySelector('[data-widget="breather"]')?.style.transform !== '',
   );
   await tab.locator('[data-widget="startBttn"]').tap();
 }
