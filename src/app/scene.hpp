@@ -38,6 +38,9 @@ public:
     // The clock time at which the earliest delayed call is due, or nothing.
     std::optional<float> nextDelayedCall() const;
     void setBackground(bool inBackground);
+    // The host reports a new screen size (a rotation, a split screen): the screen-sized
+    // element tells every safe-area frame to lay itself out again.
+    void screenSizeChanged();
     // The application quits: its last save, then every component is destroyed.
     void quit();
 

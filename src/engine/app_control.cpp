@@ -10,8 +10,10 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
 #include "ui/bottom_hud_controller.hpp"
+#include "ui/settings_panel_controller.hpp"
 #include "ui/start_button_controller.hpp"
 #include "ui/top_hud_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tobrel {
 
@@ -29,7 +31,9 @@ void AppControl::awake() {
     host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);
     loadUserSettings();
     m_settingsChanged = true;
-    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(host.vibration.hasVibrator());
+    const bool hasVibrator = host.vibration.hasVibrator();
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(hasVibrator);
+    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->showVibrationsButton(hasVibrator);
     saveUserSettings();
 }
 
@@ -89,6 +93,7 @@ void AppControl::update() {
     if (m_settingsChanged) {
         m_cycleTotalElapsedTime = 0.0f;
         if (breather != nullptr) breather->updateSpeeds();
+        if (settingsPanelCtrl != nullptr) settingsPanelCtrl->update();
         if (topHUDCtrl != nullptr) topHUDCtrl->updateDurations(m_sessionTotalElapsedTime);
         if (freqDisplCtrl != nullptr) freqDisplCtrl->update();
         updateTargetModeParams();
@@ -103,6 +108,7 @@ void AppControl::update() {
             topHUDCtrl->update(m_sessionTotalElapsedTime);
         }
         if (!m_uiDimmed && m_allowUIDim && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
+            if (uiCtrl != nullptr) uiCtrl->dim();
             m_uiDimmed = true;
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
@@ -160,6 +166,7 @@ void AppControl::startButtonPressed() {
             showButton(shareBttn, false);
             setLockInteractable(true);
             host.screen.setSleepTimeout(SleepTimeout::NeverSleep);
+            if (settingsPanelCtrl != nullptr) settingsPanelCtrl->close();
             break;
         case TimerState::Completed:
             break;
@@ -177,6 +184,7 @@ bool AppControl::keyStep(SwipeDirection axis, bool increase) {
 void AppControl::userAction() {
     m_lastUIActionTime = context().host.clock.time();
     if (m_uiDimmed) {
+        if (uiCtrl != nullptr) uiCtrl->unDim();
         m_uiDimmed = false;
         if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
     }
@@ -288,6 +296,7 @@ void AppControl::onTextPanelClosed() {
 }
 
 void AppControl::lockButtonPressed() {
+    if (uiCtrl != nullptr) uiCtrl->dim();
     m_uiDimmed = true;
     if (lockScreen != nullptr) lockScreen->setShown(true);
     setLockInteractable(false);
@@ -297,6 +306,7 @@ void AppControl::lockButtonPressed() {
 void AppControl::onScreenUnlocked() {
     if (m_timerState == TimerState::Running) setLockInteractable(true);
     m_screenLocked = false;
+    if (uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
 }
 
@@ -304,7 +314,10 @@ void AppControl::toggleNightDisplay() {
     UserSettings& s = *m_userSettings;
     if (s.FirstNightDisplay()) s.setFirstNightDisplay(false);
     s.NightDisplay = !s.NightDisplay;
+    // The limit outlines have no place in the dark; they come back with the day display.
+    if (s.DisplayBreatherLimits() && uiCtrl != nullptr) uiCtrl->DisplayBreatherLimits(!s.NightDisplay);
     updateShowBreather();
+    if (uiCtrl != nullptr) uiCtrl->setNightDisplay(s.NightDisplay);
 }
 
 void AppControl::toggleVibrateGeneral() {
@@ -332,6 +345,7 @@ void AppControl::onBackground() {
 }
 
 void AppControl::onForeground() {
+    if (m_uiDimmed && uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
 }

@@ -18,8 +18,10 @@ class FrequencyDisplaysController;
 class Lang;
 class Node;
 class SettingsFile;
+class SettingsPanelController;
 class StartButtonController;
 class TopHUDController;
+class UIController;
 
 // The hub: owns the settings record, the session timer and the interface flags, and
 // runs the frame step that is the main loop.
@@ -42,6 +44,8 @@ public:
     TopHUDController* topHUDCtrl = nullptr;
     BottomHUDController* bottomHudCtrl = nullptr;
     FrequencyDisplaysController* freqDisplCtrl = nullptr;
+    UIController* uiCtrl = nullptr;
+    SettingsPanelController* settingsPanelCtrl = nullptr;
     Node* lockScreen = nullptr;
 
     SwipeRecognizer& swipes() { return m_swipes; }

@@ -8,6 +8,10 @@
 #include "engine/settings_properties.hpp"
 #include "platform/formats.hpp"
 #include "platform/toolkit/controls.hpp"
+#include "ui/main_background.hpp"
+#include "ui/safe_area.hpp"
+#include "ui/settings_panel_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tobrel::runner {
 
@@ -82,6 +86,71 @@ json breatherScale(const Breather& breather) {
     return breather.breatherTransform != nullptr ? floatJson(breather.breatherTransform->scale()) : json();
 }
 
+json vec(Vec2 v) {
+    return {floatJson(v.x), floatJson(v.y)};
+}
+
+json rectJson(const Rect& r) {
+    return {floatJson(r.xMin), floatJson(r.yMin), floatJson(r.xMax - r.xMin), floatJson(r.yMax - r.yMin)};
+}
+
+json settingsPanel(const AppControl& control) {
+    const SettingsPanelController* panel = control.settingsPanelCtrl;
+    if (panel == nullptr) return nullptr;
+    return {{"open", panel->isOpen()},
+            {"page", displayedOptionsName(panel->displayedOptions())},
+            {"moving", panel->panelIsMoving()}};
+}
+
+json dim(const AppControl& control) {
+    json out = {{"dimmed", control.uiDimmed()}};
+    if (const UIController* ui = control.uiCtrl) {
+        for (auto [name, group] : {std::pair{"topHUD", ui->topHUD}, std::pair{"hud", ui->hud},
+                                   std::pair{"freqHUD", ui->freqHUD}}) {
+            if (group == nullptr) continue;
+            out[name] = {{"alpha", floatJson(group->alpha())}, {"interactable", group->interactable()}};
+        }
+    }
+    return out;
+}
+
+json nightDisplay(sim::SimApp& app) {
+    json out = {{"on", app.app().userSettings().NightDisplay}};
+    if (const UIController* ui = app.app().uiCtrl) {
+        if (ui->mainBackground != nullptr && ui->mainBackground->coloredElement != nullptr) {
+            const Color c = ui->mainBackground->coloredElement->color();
+            out["background"] = {floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)};
+        }
+        if (ui->breatherMin != nullptr && ui->breatherMax != nullptr) {
+            out["limitsShown"] = ui->breatherMin->shown() && ui->breatherMax->shown();
+        }
+    }
+    return out;
+}
+
+// The screen, its safe area, and where each safe-area frame lies on it, in pixels
+// ([x, y, width, height], y up).
+json safeArea(sim::SimApp& app) {
+    const Screen& screen = app.host().screen;
+    const auto w = static_cast<float>(screen.width());
+    const auto h = static_cast<float>(screen.height());
+    json elements = json::object();
+    for (const SafeArea* area : app.scene().context().components.findAll<SafeArea>()) {
+        const RectLayout* r = area->rectTransform;
+        if (r == nullptr) continue;
+        const Vec2 s = r->lossyScale();
+        const Rect onScreen{
+            r->anchorMin().x * w + r->offsetMin().x * s.x, r->anchorMin().y * h + r->offsetMin().y * s.y,
+            r->anchorMax().x * w + r->offsetMax().x * s.x, r->anchorMax().y * h + r->offsetMax().y * s.y};
+        elements[r->name()] = {{"offsetMin", vec(r->offsetMin())},
+                               {"offsetMax", vec(r->offsetMax())},
+                               {"rect", rectJson(onScreen)}};
+    }
+    return {{"screen", {screen.width(), screen.height()}},
+            {"safeArea", rectJson(screen.safeArea())},
+            {"elements", elements}};
+}
+
 }  // namespace
 
 json floatJson(float value) {
@@ -100,6 +169,10 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "breather.inhale") return breather.inhale();
     if (path == "breather.phaseCounter") return breather.PhaseCounter();
     if (path == "completedEvents") return app.completedEvents();
+    if (path == "settingsPanel") return settingsPanel(control);
+    if (path == "dim") return dim(control);
+    if (path == "nightDisplay") return nightDisplay(app);
+    if (path == "safeArea") return safeArea(app);
     if (path == "log") return takeLog(app);
     if (path == "file") {
         auto text = app.settingsFileText();
@@ -126,8 +199,9 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
 
 json readAll(sim::SimApp& app) {
     json all = json::object();
-    for (const char* path : {"timerState", "elapsed", "clock", "breather.scale", "breather.position",
-                             "breather.inhale", "breather.phaseCounter", "completedEvents"}) {
+    for (const char* path :
+         {"timerState", "elapsed", "clock", "breather.scale", "breather.position", "breather.inhale",
+          "breather.phaseCounter", "completedEvents", "settingsPanel", "dim", "nightDisplay", "safeArea"}) {
         all[path] = *readPath(app, path);
     }
     for (const SettingProperty& property : settingProperties()) {

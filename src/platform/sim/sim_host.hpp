@@ -56,9 +56,11 @@ public:
     }
     void setSleepTimeout(SleepTimeout timeout) override { m_sleepTimeout = timeout; }
     SleepTimeout sleepTimeout() const { return m_sleepTimeout; }
+    // A new size brings its own safe area: the whole screen until one is given.
     void setSize(int width, int height) {
         m_width = width;
         m_height = height;
+        m_safeArea.reset();
     }
     void setSafeArea(Rect area) { m_safeArea = area; }
 
