@@ -186,10 +186,11 @@ public:
 
 TEST_F(SceneTest, AtRestNoFrameHasWorkAndNoneChangesAWidget) {
     launch();
-    // The first frame applies the loaded settings.
+    // The first frame applies the loaded settings; the start-up's delayed calls follow.
     EXPECT_TRUE(sim().scene().hasWork());
     sim().frame();
     EXPECT_FALSE(sim().scene().hasWork());
+    sim().advance(1.0);
     EXPECT_FALSE(sim().scene().nextDelayedCall().has_value());
     CountingSink sink;
     sim().scene().widgets().flushChanges(sink);
@@ -233,7 +234,7 @@ TEST_F(SceneTest, ASessionASettingChangeATweenOrAWaitingReallowAreWork) {
 
 TEST_F(SceneTest, TheNextDelayedCallIsTheEarliestPending) {
     launch();
-    sim().frame();
+    sim().advance(1.0);
     Context& context = sim().scene().context();
     const float now = sim().host().clock.time();
     int ran = 0;
