@@ -1,8 +1,11 @@
 #include "app/scene.hpp"
 
+#include "audio/audio_manager.hpp"
+#include "audio/audio_switch_button.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
@@ -27,6 +30,9 @@ namespace {
 
 // A deliberate flick of about a tenth of the screen makes one step.
 constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+
+// Played once a session is over.
+constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";
 
 // Soft, calm tints for the breather ("red,green,blue,alpha", 0..255); 4 is the default.
 const std::vector<std::string> BREATHER_COLORS = {
@@ -201,6 +207,9 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
+    auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
     auto& uiCtrl = addComponent<UIController>(c, ctx, "UIController");
     auto& nightDisplaySwitch = addComponent<NightDisplaySwitchButton>(c, ctx, "NightDisplayButton");
     auto& settingsCtrl = addComponent<SettingsPanelController>(c, ctx, "SettingsPanel");
@@ -223,15 +232,30 @@ void Scene::build() {
     }
     resolutionChecker.watch(screenRect);
 
-    // Screen labels that only carry their text, by string id.
+    // Screen labels that only carry their text: widget name, string id.
     std::vector<Component*> localizedLabels;
-    for (const char* id :
-         {"label_settings", "label_sound", "label_display", "label_vibrations", "label_ratio",
-          "label_inhale_percent", "label_exhale_percent", "label_end_session_sound", "label_session_display",
-          "label_show_breather", "label_show_limits", "label_breather_color", "label_background_color",
-          "label_privacy_policy", "label_version"}) {
-        auto& localize = addComponent<GUITextLocalize>(c, ctx, id);
-        localize.label = &w.add<Label>(id);
+    const std::pair<const char*, const char*> LABELS[] = {
+        {"label_settings", "label_settings"},
+        {"label_sound", "label_sound"},
+        {"label_display", "label_display"},
+        {"label_vibrations", "label_vibrations"},
+        {"audioTitle", "label_sound"},
+        {"displayTitle", "label_display"},
+        {"vibrationsTitle", "label_vibrations"},
+        {"label_ratio", "label_ratio"},
+        {"label_inhale_percent", "label_inhale_percent"},
+        {"label_exhale_percent", "label_exhale_percent"},
+        {"label_end_session_sound", "label_end_session_sound"},
+        {"label_session_display", "label_session_display"},
+        {"label_show_breather", "label_show_breather"},
+        {"label_show_limits", "label_show_limits"},
+        {"label_breather_color", "label_breather_color"},
+        {"label_background_color", "label_background_color"},
+        {"label_version", "label_version"},
+    };
+    for (const auto& [name, id] : LABELS) {
+        auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
+        localize.label = &w.add<Label>(name);
         localize.localizeKey = id;
         localizedLabels.push_back(&localize);
     }
@@ -280,6 +304,14 @@ void Scene::build() {
     bottomHUD.helpButton = &helpButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
+    bottomHUD.audioSwitchButton = &audioSwitch;
+
+    audioMgr.breather = &breather;
+    audioMgr.endSessionClip = END_SESSION_CLIP;
+    audioSwitch.button = &audioSwitchButton;
+    audioSwitch.audioManager = &audioMgr;
+    // Where cues have no length, a haptic feedback of the chosen kind (or the standard vibration).
+    vibrator.iOSVibrationType = IOSVibrationType::Haptic;
 
     uiCtrl.topHUD = w.find<OpacityGroup>("topHUD");
     uiCtrl.hud = w.find<OpacityGroup>("hud");
@@ -329,25 +361,15 @@ void Scene::build() {
     unlockLabelText.localizeKey = "label_unlock";
 
     accessible.names = {
-        {&startBttn, "a11y_start"},
-        {&stopBttn, "a11y_stop"},
-        {&shareBttn, "a11y_share"},
-        {&lockButton, "a11y_lock"},
-        {&infoPanelButton, "a11y_info"},
-        {&helpButton, "a11y_help"},
-        {&quitButton, "a11y_quit"},
-        {&vibrationButton, "a11y_vibration"},
-        {&audioSwitchButton, "a11y_sound_on"},
-        {&unlockSliderWidget, "a11y_unlock"},
-        {&breatherGroup, "a11y_breather"},
-        {&progressBar, "a11y_progress"},
-        {&nightDisplayButton, "a11y_night_display"},
-        {&settingsButton, "a11y_settings"},
-        {&settingsCloseButton, "a11y_close"},
-        {&audioBackButton, "back"},
-        {&displayBackButton, "back"},
-        {&vibrationsBackButton, "back"},
-        {&ratioSlider, "a11y_ratio_slider"},
+        {&startBttn, "a11y_start"},           {&stopBttn, "a11y_stop"},
+        {&shareBttn, "a11y_share"},           {&lockButton, "a11y_lock"},
+        {&infoPanelButton, "a11y_info"},      {&helpButton, "a11y_help"},
+        {&quitButton, "a11y_quit"},           {&vibrationButton, "a11y_vibration"},
+        {&unlockSliderWidget, "a11y_unlock"}, {&breatherGroup, "a11y_breather"},
+        {&progressBar, "a11y_progress"},      {&nightDisplayButton, "a11y_night_display"},
+        {&settingsButton, "a11y_settings"},   {&settingsCloseButton, "a11y_close"},
+        {&audioBackButton, "back"},           {&displayBackButton, "back"},
+        {&vibrationsBackButton, "back"},      {&ratioSlider, "a11y_ratio_slider"},
     };
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         accessible.names.emplace_back(breatherSwatches[i], numbered("a11y_breather_color_", i));
@@ -357,9 +379,12 @@ void Scene::build() {
     }
 
     // Bindings: what each control calls, in order.
-    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
+    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&audioMgr] { audioMgr.startButtonPressed(); },
+                         [&startCtrl] { startCtrl.SwitchIcon(); }};
     // After a stop the icon must offer to start again.
-    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&startCtrl] { startCtrl.setPlayIcon(); }};
+    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&audioMgr] { audioMgr.timerReset(); },
+                        [&startCtrl] { startCtrl.setPlayIcon(); }};
+    audioSwitchButton.onClick = {[&audioSwitch] { audioSwitch.OnClick(); }};
     shareBttn.onClick = {[&app] { app.shareButtonPressed(); }};
     lockButton.onClick = {[&app] { app.lockButtonPressed(); }};
     quitButton.onClick = {[&app] { app.quitButtonPressed(); }};
@@ -392,15 +417,15 @@ void Scene::build() {
 
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    m_awakeOrder = {&app};
+    m_awakeOrder = {&app, &audioMgr};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
-    m_startOrder = {&app,          &breather,    &background,       &topHUD, &freqDispl,
-                    &accessible,   &startCtrl,   &unlockLabelText,  &uiCtrl, &nightDisplaySwitch,
-                    &settingsCtrl, &displayCtrl, &resolutionChecker};
+    m_startOrder = {&app,       &breather,           &audioMgr,     &background,      &topHUD,
+                    &freqDispl, &accessible,         &startCtrl,    &unlockLabelText, &audioSwitch,
+                    &uiCtrl,    &nightDisplaySwitch, &settingsCtrl, &displayCtrl,     &resolutionChecker};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
-    m_updateOrder = {&app};
-    m_backgroundOrder = {&app, &startCtrl};
+    m_updateOrder = {&app, &audioMgr};
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
 }

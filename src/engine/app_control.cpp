@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/settings_file.hpp"
+#include "audio/audio_manager.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -39,6 +41,7 @@ void AppControl::awake() {
 
 // Once the scene is in place.
 void AppControl::start() {
+    m_audioMgr = AudioManager::getInstance(context());
     m_userSettings->setRunCounter(m_userSettings->RunCounter() + 1);
     m_timerState = TimerState::Stopped;
     m_sessionPrevElapsedTime = 0.0f;
@@ -71,7 +74,7 @@ void AppControl::update() {
     const TimerState s0 = m_timerState;
 
     // 1. Hand the sleep time-out back once the guidance has fallen silent.
-    if (m_waitForAudioStoppedToSleep) {
+    if (m_waitForAudioStoppedToSleep && (m_audioMgr == nullptr || !m_audioMgr->isPlaying())) {
         host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
         m_waitForAudioStoppedToSleep = false;
     }
@@ -136,6 +139,13 @@ bool AppControl::hasWork() const {
 void AppControl::completeSession() {
     const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
+    const UserSettings& s = *m_userSettings;
+    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver();
+    if (s.VibrateGeneral && s.VibrateEndSession) {
+        if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
+            vibrator->vibrateEndSession(s.VibrateDurationEndSession);
+        }
+    }
     m_sessionPrevElapsedTime += clock - m_sessionStartTime;
     if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(false);
     showButton(stopBttn, true);
@@ -323,6 +333,10 @@ void AppControl::toggleNightDisplay() {
 void AppControl::toggleVibrateGeneral() {
     m_userSettings->VibrateGeneral = !m_userSettings->VibrateGeneral;
     saveUserSettings();
+}
+
+void AppControl::enableSoundButton(bool enabled) {
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->enableSoundButton(enabled);
 }
 
 void AppControl::togglePlayEndSessionSound(bool play) {

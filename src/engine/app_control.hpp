@@ -11,6 +11,7 @@
 
 namespace tobrel {
 
+class AudioManager;
 class BottomHUDController;
 class Breather;
 class Button;
@@ -70,10 +71,10 @@ public:
     void toggleNightDisplay();
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
+    void enableSoundButton(bool enabled);
     // A rhythm step from a key or the mouse wheel: a user action like a touch (it wakes a
     // dimmed interface), then one swipe step, only while swipes are allowed (no panel open)
-    // and the screen is not locked.
-    // Returns whether it stepped.
+    // and the screen is not locked. Returns whether it stepped.
     bool keyStep(SwipeDirection axis, bool increase);
 
     // Engine.
@@ -131,6 +132,7 @@ private:
     std::string m_userSettingsFile;
     bool m_isFirstRun = false;
     Lang* m_lang = nullptr;
+    AudioManager* m_audioMgr = nullptr;
     SwipeRecognizer m_swipes;
 
     TimerState m_timerState = TimerState::Stopped;

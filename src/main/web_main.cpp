@@ -138,8 +138,8 @@ void tobrel_web_visibility(int visible) {
 }
 
 void tobrel_web_resize() {
-    scene();
     app().host.screen.refresh();
+    if (scene() != nullptr) scene()->screenSizeChanged();
     tobrel_js_frame_request();
 }
 

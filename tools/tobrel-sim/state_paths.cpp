@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "audio/audio_manager.hpp"
+#include "audio/audio_set.hpp"
+#include "audio/audio_sets_manager.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/modes.hpp"
@@ -84,6 +87,62 @@ json takeLog(sim::SimApp& app) {
 
 json breatherScale(const Breather& breather) {
     return breather.breatherTransform != nullptr ? floatJson(breather.breatherTransform->scale()) : json();
+}
+
+// A clip by its catalogue name (the resource path without its folder), or null for none.
+json clipName(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string folder = AudioSet::CLIPS_FOLDER;
+    return path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path;
+}
+
+json clipName(const std::shared_ptr<const AudioClip>& clip) {
+    return clip == nullptr ? json(nullptr) : clipName(clip->name);
+}
+
+json audioSources(sim::SimApp& app) {
+    const AudioManager* player = AudioManager::getInstance(app.scene().context());
+    if (player == nullptr) return nullptr;
+    json sources = json::object();
+    for (const auto& [name, source] : {std::pair{"audioSource1", &player->audioSource1()},
+                                       std::pair{"audioSource2", &player->audioSource2()},
+                                       std::pair{"endSessionSource", &player->endSessionSource()}}) {
+        sources[name] = {{"clip", clipName(source->clip())},
+                         {"volume", floatJson(source->volume())},
+                         {"playing", source->isPlaying()}};
+    }
+    return sources;
+}
+
+json audioSet(sim::SimApp& app) {
+    AudioManager* player = AudioManager::getInstance(app.scene().context());
+    if (player == nullptr || player->audioSetsManager() == nullptr) return nullptr;
+    const int index = player->currentAudioSetIndex();
+    return {{"index", index},
+            {"name", player->audioSetsManager()->AudioSetsList()[std::size_t(index)].Name()}};
+}
+
+json audioEvents(sim::SimApp& app) {
+    json events = json::array();
+    for (const sim::AudioEvent& e : app.host().audio.events()) {
+        events.push_back({{"clock", floatJson(e.time)},
+                          {"source", e.source},
+                          {"kind", e.kind},
+                          {"clip", clipName(e.clip)}});
+    }
+    return events;
+}
+
+json vibrations(sim::SimApp& app) {
+    json cues = json::array();
+    for (const sim::VibrationRecord& r : app.host().vibration.records()) {
+        json cue = {{"clock", floatJson(r.time)}, {"kind", r.kind}};
+        if (r.kind == "vibrate") cue["milliseconds"] = r.milliseconds;
+        if (r.kind == "pattern") cue["pattern"] = r.pattern;
+        if (r.kind == "haptic") cue["haptic"] = hapticTypeName(r.haptic);
+        cues.push_back(std::move(cue));
+    }
+    return cues;
 }
 
 json vec(Vec2 v) {
@@ -169,6 +228,10 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "breather.inhale") return breather.inhale();
     if (path == "breather.phaseCounter") return breather.PhaseCounter();
     if (path == "completedEvents") return app.completedEvents();
+    if (path == "audio.sources") return audioSources(app);
+    if (path == "audio.set") return audioSet(app);
+    if (path == "audio.events") return audioEvents(app);
+    if (path == "vibrations") return vibrations(app);
     if (path == "settingsPanel") return settingsPanel(control);
     if (path == "dim") return dim(control);
     if (path == "nightDisplay") return nightDisplay(app);
@@ -201,7 +264,8 @@ json readAll(sim::SimApp& app) {
     json all = json::object();
     for (const char* path :
          {"timerState", "elapsed", "clock", "breather.scale", "breather.position", "breather.inhale",
-          "breather.phaseCounter", "completedEvents", "settingsPanel", "dim", "nightDisplay", "safeArea"}) {
+          "breather.phaseCounter", "completedEvents", "settingsPanel", "dim", "nightDisplay", "safeArea",
+          "audio.sources", "audio.set", "audio.events", "vibrations"}) {
         all[path] = *readPath(app, path);
     }
     for (const SettingProperty& property : settingProperties()) {

@@ -210,7 +210,9 @@ TEST_F(SceneTest, ASessionASettingChangeATweenOrAWaitingReallowAreWork) {
     EXPECT_TRUE(sim().scene().hasWork()) << "running";
     sim().tap("startBttn");
     sim().frame();
-    EXPECT_FALSE(sim().scene().hasWork()) << "paused";
+    // Paused, the guidance fades out, then nothing is left to do.
+    EXPECT_TRUE(sim().scene().hasWork()) << "a fade-out";
+    EXPECT_LT(framesUntil([&] { return !sim().scene().hasWork(); }, 600), 600) << "paused";
 
     app().settingsChanged();
     EXPECT_TRUE(sim().scene().hasWork()) << "a pending change";
