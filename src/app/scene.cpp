@@ -15,6 +15,7 @@
 #include "ui/main_background.hpp"
 #include "ui/night_display_switch_button.hpp"
 #include "ui/no_click_slider.hpp"
+#include "ui/phase_word.hpp"
 #include "ui/ratio_settings_controller.hpp"
 #include "ui/safe_area.hpp"
 #include "ui/screen_resolution_checker.hpp"
@@ -149,6 +150,8 @@ void Scene::build() {
     auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
     auto& breatherToggle = w.add<Toggle>("breatherToggle");
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
+    auto& phaseWordToggle = w.add<Toggle>("phaseWordToggle");
+    auto& phaseText = w.add<Label>("phaseText");
     settingsGroup.setInteractable(false);
     settingsGroup.setBlocksTouches(false);
     for (Node* page : {&audioPanel, &displayPanel, &vibrationsPanel}) {
@@ -159,7 +162,7 @@ void Scene::build() {
     for (Widget* inPanel : std::initializer_list<Widget*>{
              &settingsCloseButton, &audioButton, &displayButton, &vibrationsButton, &audioBackButton,
              &displayBackButton, &vibrationsBackButton, &ratioGroup, &playEndSessionSoundToggle,
-             &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle}) {
+             &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle, &phaseWordToggle}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -198,6 +201,7 @@ void Scene::build() {
     Context& ctx = m_context;
     auto& app = addComponent<AppControl>(c, ctx, "AppControl");
     auto& breather = addComponent<Breather>(c, ctx, "Breather");
+    auto& phaseWord = addComponent<PhaseWord>(c, ctx, "PhaseWord");
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
@@ -249,6 +253,7 @@ void Scene::build() {
         {"label_session_display", "label_session_display"},
         {"label_show_breather", "label_show_breather"},
         {"label_show_limits", "label_show_limits"},
+        {"label_show_phase_word", "label_show_phase_word"},
         {"label_breather_color", "label_breather_color"},
         {"label_background_color", "label_background_color"},
         {"label_version", "label_version"},
@@ -278,6 +283,9 @@ void Scene::build() {
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
+    phaseWord.phaseText = &phaseText;
+    phaseWord.breather = &breather;
+    phaseWord.toggle = &phaseWordToggle;
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
@@ -406,6 +414,7 @@ void Scene::build() {
     sessionUIDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onSessionUIDisplayChanged(); }};
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
+    phaseWordToggle.onValueChanged = {[&phaseWord](bool on) { phaseWord.showPhaseWord(on); }};
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         breatherSwatches[i]->onClick = {
             [&displayCtrl, i] { displayCtrl.setBreatherColor(static_cast<int>(i)); }};
@@ -419,12 +428,25 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     m_awakeOrder = {&app, &audioMgr};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
-    m_startOrder = {&app,       &breather,           &audioMgr,     &background,      &topHUD,
-                    &freqDispl, &accessible,         &startCtrl,    &unlockLabelText, &audioSwitch,
-                    &uiCtrl,    &nightDisplaySwitch, &settingsCtrl, &displayCtrl,     &resolutionChecker};
+    m_startOrder = {&app,
+                    &breather,
+                    &phaseWord,
+                    &audioMgr,
+                    &background,
+                    &topHUD,
+                    &freqDispl,
+                    &accessible,
+                    &startCtrl,
+                    &unlockLabelText,
+                    &audioSwitch,
+                    &uiCtrl,
+                    &nightDisplaySwitch,
+                    &settingsCtrl,
+                    &displayCtrl,
+                    &resolutionChecker};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
-    m_updateOrder = {&app, &audioMgr};
+    m_updateOrder = {&app, &audioMgr, &phaseWord};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
