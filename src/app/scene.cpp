@@ -5,6 +5,8 @@
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibration_panel_controller.hpp"
+#include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
@@ -152,6 +154,26 @@ void Scene::build() {
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
     auto& phaseWordToggle = w.add<Toggle>("phaseWordToggle");
     auto& phaseText = w.add<Label>("phaseText");
+    auto& soundsetDropdown = w.add<Dropdown>("soundsetDropdown");
+    // The Vibrations page: lengths in steps of 25 ms (up to half a second for a phase end,
+    // a second for the session end), the cues' switches and the haptic kind.
+    auto& endPhaseToggle = w.add<Toggle>("endPhaseToggle");
+    auto& endSessionToggle = w.add<Toggle>("endSessionToggle");
+    auto& inhaleSliderLine = w.add<Node>("inhaleSliderLine");
+    auto& exhaleSliderLine = w.add<Node>("exhaleSliderLine");
+    auto& endSessionSliderLine = w.add<Node>("endSessionSliderLine");
+    auto& inhaleSlider = w.add<Slider>("inhaleSlider");
+    auto& exhaleSlider = w.add<Slider>("exhaleSlider");
+    auto& endSessionSlider = w.add<Slider>("endSessionSlider");
+    auto& inhaleDurationText = w.add<Label>("inhaleDurationText");
+    auto& exhaleDurationText = w.add<Label>("exhaleDurationText");
+    auto& endSessionDurationText = w.add<Label>("endSessionDurationText");
+    auto& iPhoneVibrationType = w.add<Node>("iPhoneVibrationType");
+    auto& iPhoneVibrationTypeDropdown = w.add<Dropdown>("iPhoneVibrationTypeDropdown");
+    auto& endSessionVibrationsLabel = w.add<Label>("endSessionVibrationsLabel");
+    inhaleSlider.setRange(1.0f, 20.0f);
+    exhaleSlider.setRange(1.0f, 20.0f);
+    endSessionSlider.setRange(1.0f, 40.0f);
     settingsGroup.setInteractable(false);
     settingsGroup.setBlocksTouches(false);
     for (Node* page : {&audioPanel, &displayPanel, &vibrationsPanel}) {
@@ -159,10 +181,26 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
-    for (Widget* inPanel : std::initializer_list<Widget*>{
-             &settingsCloseButton, &audioButton, &displayButton, &vibrationsButton, &audioBackButton,
-             &displayBackButton, &vibrationsBackButton, &ratioGroup, &playEndSessionSoundToggle,
-             &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle, &phaseWordToggle}) {
+    for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,
+                                                          &audioButton,
+                                                          &displayButton,
+                                                          &vibrationsButton,
+                                                          &audioBackButton,
+                                                          &displayBackButton,
+                                                          &vibrationsBackButton,
+                                                          &ratioGroup,
+                                                          &playEndSessionSoundToggle,
+                                                          &sessionUIDropdown,
+                                                          &breatherToggle,
+                                                          &breatherLimitsToggle,
+                                                          &soundsetDropdown,
+                                                          &endPhaseToggle,
+                                                          &endSessionToggle,
+                                                          &inhaleSlider,
+                                                          &exhaleSlider,
+                                                          &endSessionSlider,
+                                                          &iPhoneVibrationTypeDropdown,
+                                                          &phaseWordToggle}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -220,6 +258,9 @@ void Scene::build() {
     auto& ratioCtrl = addComponent<RatioSettingsController>(c, ctx, "RatioSettings");
     auto& ratioNoClick = addComponent<NoClickSlider>(c, ctx, "RatioSlider");
     auto& displayCtrl = addComponent<DisplayPanelController>(c, ctx, "DisplayPanel");
+    auto& vibrationCtrl = addComponent<VibrationPanelController>(c, ctx, "VibrationsPanel");
+    auto& vibrationSwitch = addComponent<VibrationSwitchButton>(c, ctx, "VibrationButton");
+    auto& endSessionVibrationsLocalize = addComponent<GUITextLocalize>(c, ctx, "EndSessionVibrationsLabel");
     auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
     std::vector<SafeArea*> safeAreas;
     for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
@@ -257,6 +298,13 @@ void Scene::build() {
         {"label_breather_color", "label_breather_color"},
         {"label_background_color", "label_background_color"},
         {"label_version", "label_version"},
+        {"label_sound_set", "label_sound_set"},
+        {"label_vibrate_end_phase", "label_vibrate_end_phase"},
+        {"label_vibration_lengths", "label_vibration_lengths"},
+        {"label_vibrate_duration_end_inhale", "label_vibrate_duration_end_inhale"},
+        {"label_vibrate_duration_end_exhale", "label_vibrate_duration_end_exhale"},
+        {"label_vibrate_duration_end_session", "label_vibrate_duration_end_session"},
+        {"label_vibration_kind", "label_vibration_kind"},
     };
     for (const auto& [name, id] : LABELS) {
         auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
@@ -342,6 +390,7 @@ void Scene::build() {
     settingsCtrl.vibrationsButton = &vibrationsButton;
     settingsCtrl.ratioSettingsCtrl = &ratioCtrl;
     settingsCtrl.playEndSessionSoundToggle = &playEndSessionSoundToggle;
+    settingsCtrl.soundsetDropdown = &soundsetDropdown;
     settingsCtrl.sessionUIDropdown = &sessionUIDropdown;
     settingsCtrl.inspText = &inspText;
     settingsCtrl.expText = &expText;
@@ -362,6 +411,24 @@ void Scene::build() {
     displayCtrl.minBreather = uiCtrl.breatherMin;
     displayCtrl.maxBreather = uiCtrl.breatherMax;
 
+    vibrationCtrl.inhaleDurationText = &inhaleDurationText;
+    vibrationCtrl.exhaleDurationText = &exhaleDurationText;
+    vibrationCtrl.endSessionDurationText = &endSessionDurationText;
+    vibrationCtrl.inhaleSliderLine = &inhaleSliderLine;
+    vibrationCtrl.exhaleSliderLine = &exhaleSliderLine;
+    vibrationCtrl.endSessionSliderLine = &endSessionSliderLine;
+    vibrationCtrl.iPhoneVibrationType = &iPhoneVibrationType;
+    vibrationCtrl.inhaleSlider = &inhaleSlider;
+    vibrationCtrl.exhaleSlider = &exhaleSlider;
+    vibrationCtrl.endSessionSlider = &endSessionSlider;
+    vibrationCtrl.endPhaseToggle = &endPhaseToggle;
+    vibrationCtrl.endSessionToggle = &endSessionToggle;
+    vibrationCtrl.iPhoneVibrationTypeDropdown = &iPhoneVibrationTypeDropdown;
+    vibrationCtrl.endSessionVibrationsLabel = &endSessionVibrationsLocalize;
+    endSessionVibrationsLocalize.label = &endSessionVibrationsLabel;
+    endSessionVibrationsLocalize.localizeKey = "label_vibrate_end_session";
+    vibrationSwitch.button = &vibrationButton;
+
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
     unlockSlider.slider = &unlockSliderWidget;
@@ -369,15 +436,27 @@ void Scene::build() {
     unlockLabelText.localizeKey = "label_unlock";
 
     accessible.names = {
-        {&startBttn, "a11y_start"},           {&stopBttn, "a11y_stop"},
-        {&shareBttn, "a11y_share"},           {&lockButton, "a11y_lock"},
-        {&infoPanelButton, "a11y_info"},      {&helpButton, "a11y_help"},
-        {&quitButton, "a11y_quit"},           {&vibrationButton, "a11y_vibration"},
-        {&unlockSliderWidget, "a11y_unlock"}, {&breatherGroup, "a11y_breather"},
-        {&progressBar, "a11y_progress"},      {&nightDisplayButton, "a11y_night_display"},
-        {&settingsButton, "a11y_settings"},   {&settingsCloseButton, "a11y_close"},
-        {&audioBackButton, "back"},           {&displayBackButton, "back"},
-        {&vibrationsBackButton, "back"},      {&ratioSlider, "a11y_ratio_slider"},
+        {&startBttn, "a11y_start"},
+        {&stopBttn, "a11y_stop"},
+        {&shareBttn, "a11y_share"},
+        {&lockButton, "a11y_lock"},
+        {&infoPanelButton, "a11y_info"},
+        {&helpButton, "a11y_help"},
+        {&quitButton, "a11y_quit"},
+        {&vibrationButton, "a11y_vibration"},
+        {&unlockSliderWidget, "a11y_unlock"},
+        {&breatherGroup, "a11y_breather"},
+        {&progressBar, "a11y_progress"},
+        {&nightDisplayButton, "a11y_night_display"},
+        {&settingsButton, "a11y_settings"},
+        {&settingsCloseButton, "a11y_close"},
+        {&audioBackButton, "back"},
+        {&displayBackButton, "back"},
+        {&vibrationsBackButton, "back"},
+        {&ratioSlider, "a11y_ratio_slider"},
+        {&inhaleSlider, "label_vibrate_duration_end_inhale"},
+        {&exhaleSlider, "label_vibrate_duration_end_exhale"},
+        {&endSessionSlider, "label_vibrate_duration_end_session"},
     };
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         accessible.names.emplace_back(breatherSwatches[i], numbered("a11y_breather_color_", i));
@@ -412,9 +491,20 @@ void Scene::build() {
     ratioSlider.onPointerDown = {[&ratioNoClick] { ratioNoClick.onPointerDown(); }};
     playEndSessionSoundToggle.onValueChanged = {[&app](bool on) { app.togglePlayEndSessionSound(on); }};
     sessionUIDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onSessionUIDisplayChanged(); }};
+    soundsetDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onAudioSetChanged(); }};
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
     phaseWordToggle.onValueChanged = {[&phaseWord](bool on) { phaseWord.showPhaseWord(on); }};
+    vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
+    endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
+    endSessionToggle.onValueChanged = {
+        [&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndSession(on); }};
+    inhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onInhaleDurationChanged(v); }};
+    exhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onExhaleDurationChanged(v); }};
+    endSessionSlider.onValueChanged = {
+        [&vibrationCtrl](float v) { vibrationCtrl.onEndSessionDurationChanged(v); }};
+    iPhoneVibrationTypeDropdown.onValueChanged = {
+        [&vibrationCtrl](int) { vibrationCtrl.onIPhoneVibrationTypeChanged(); }};
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         breatherSwatches[i]->onClick = {
             [&displayCtrl, i] { displayCtrl.setBreatherColor(static_cast<int>(i)); }};
@@ -443,7 +533,10 @@ void Scene::build() {
                     &nightDisplaySwitch,
                     &settingsCtrl,
                     &displayCtrl,
-                    &resolutionChecker};
+                    &resolutionChecker,
+                    &endSessionVibrationsLocalize,
+                    &vibrationCtrl,
+                    &vibrationSwitch};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_updateOrder = {&app, &audioMgr, &phaseWord};

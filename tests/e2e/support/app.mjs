@@ -9,16 +9,18 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, foreignRequests }) {
+  constructor({ context, page, consoleErrors, foreignRequests, requests }) {
     this.context = context;
     this.page = page;
     this.consoleErrors = consoleErrors;
     this.foreignRequests = foreignRequests;
+    this.requests = requests;
   }
 
-  // A new phone context (empty storage) with the app loaded and its clock paused.
-  static async open(browser, server, { locale = 'en-US' } = {}) {
-    const app = new TobrelApp(await newPhonePage(browser, server.origin, { locale }));
+  // A new phone context (empty storage) with the app loaded and its clock paused; the
+  // options are those of newPhonePage.
+  static async open(browser, server, options = {}) {
+    const app = new TobrelApp(await newPhonePage(browser, server.origin, options));
     await app.page.clock.install();
     await app.page.goto(server.url('/'));
     await app.#ready();
