@@ -66,3 +66,21 @@ test('only the clips of the chosen sound set are downloaded', async () => {
   const clips = app.requests.filter((path) => path.includes('/AudioClips/')).map((path) => path.split('/').pop());
   assert.deepEqual([...new Set(clips)].sort(), ['end_session.mp3', 'tone_in.mp3', 'tone_out.mp3']);
 });
+
+test('a clip that cannot be loaded leaves its phase silent, told once, and the session goes on', async () => {
+  const app = await suite.open({ initScripts: [listenScript], missing: ['/AudioClips/tone_out.mp3'] });
+  await app.tap('startBttn');
+  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'the first phase is silent');
+  // Four phase changes: the exhalations' clip is missing, the inhalations' is not.
+  await app.advance(11000);
+  await app.advance(11000);
+  const told = app.consoleWarnings.filter((line) => line.includes('tone_out.mp3'));
+  assert.equal(told.length, 1, told.join('\n'));
+  assert.match(told[0], /cannot be played/);
+  assert.match(await app.text('counterText'), /^00:2\d$/, 'the session ran on');
+  // The browser's own line about the failed request is all.
+  assert.deepEqual(
+    app.consoleErrors.filter((line) => !line.startsWith('Failed to load resource')),
+    [],
+  );
+});

@@ -1,10 +1,12 @@
 // The browser benchmark: Tobrel in headless Chromium on a phone profile, beside the floor (a
 // page that only moves one element by its transform from requestAnimationFrame), in the same
-// run and interleaved: each round measures the floor, a running session and Tobrel at rest
-// (loaded, nothing started). It prints the medians over the rounds: main-thread time and the
-// CPU time of all Chromium processes per second, frames per second, long frames, bytes
-// loaded, first paint and the JS heap; then the ratios to the floor, and a breakdown of the
-// renderer's main thread by trace event for the floor and the session.
+// run and interleaved: each round measures the floor, a running session with its sound, the
+// same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
+// over the rounds: main-thread time and the CPU time of all Chromium processes per second,
+// frames per second, long frames, bytes loaded, first paint and the JS heap, and for the
+// session with sound the lag from the frame in which the breather changes phase to the moment
+// its clip is heard (on the audio output's clock); then the ratios to the floor, and a
+// breakdown of the renderer's main thread by trace event for the floor and the session.
 // Real time: this measures, it does not test.
 //   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows
 import { readFileSync, readdirSync } from 'node:fs';
@@ -20,8 +22,8 @@ const TRACE_SECONDS = 5;
 // A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
 const LONG_FRAME_MS = 25;
 
-// Counts the distinct animation frames in which the page ran a callback of its own, and the
-// intervals between them that were long.
+// Counts the distinct animation frames in which the page ran a callback of its own and the
+// intervals between them that were long, and keeps the start of the current one.
 function countFrames(longFrameMs) {
   const original = window.requestAnimationFrame.bind(window);
   let last = -1;
@@ -33,9 +35,46 @@ function countFrames(longFrameMs) {
         if (last >= 0 && time - last > longFrameMs) window.__benchLongFrames++;
         last = time;
         window.__benchFrames++;
+        window.__benchFrameStart = time;
       }
       callback(time);
     });
+}
+
+// For every clip started (not the silent sound that unlocks the audio), the start of the
+// frame that started it and the moment the audio output will play its first sample: the
+// output's clock now, plus what lies between the context's time and the output.
+function probeClipStarts() {
+  const { AudioBufferSourceNode } = window;
+  const start = AudioBufferSourceNode.prototype.start;
+  window.__clipStarts = [];
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    if (this.buffer && this.buffer.duration > 0.05) {
+      const context = this.context;
+      const stamp = context.getOutputTimestamp();
+      const heard = stamp.performanceTime + (context.currentTime - stamp.contextTime) * 1000;
+      window.__clipStarts.push({
+        frame: window.__benchFrameStart,
+        heard,
+        outputLatency: ((context.outputLatency || 0) + (context.baseLatency || 0)) * 1000,
+      });
+    }
+    return start.apply(this, args);
+  };
+}
+
+// From the frame of each phase change (every clip after the first, which the press starts)
+// to the moment its clip is heard: the median and the worst, in milliseconds.
+async function phaseChangeLag(tab) {
+  const starts = (await tab.evaluate(() => window.__clipStarts)).slice(1);
+  if (starts.length === 0) return { 'phase change to sound (ms)': NaN };
+  const lags = starts.map((s) => s.heard - s.frame).sort((a, b) => a - b);
+  return {
+    'phase changes': lags.length,
+    'phase change to sound, median (ms)': lags[Math.floor(lags.length / 2)],
+    'phase change to sound, worst (ms)': lags.at(-1),
+    'audio output latency (ms)': starts[0].outputLatency,
+  };
 }
 
 // CPU seconds (user and system) of every process below this one: the browser and its
@@ -87,10 +126,16 @@ async function traceBreakdown(browser, tab, seconds) {
   return totals;
 }
 
-async function measure(browser, server, path, { begin = async () => {}, seconds = RUN_SECONDS, trace = false } = {}) {
+async function measure(
+  browser,
+  server,
+  path,
+  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false } = {},
+) {
   const session = await newPhonePage(browser, server.origin);
   const tab = session.page;
   await tab.addInitScript(countFrames, LONG_FRAME_MS);
+  await tab.addInitScript(probeClipStarts);
   const cdp = await session.context.newCDPSession(tab);
   await cdp.send('Performance.enable');
   await cdp.send('Network.enable');
@@ -113,6 +158,7 @@ async function measure(browser, server, path, { begin = async () => {}, seconds 
   const paint = await tab.evaluate(() =>
     Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])),
   );
+  const sound = audio ? await phaseChangeLag(tab) : {};
   const breakdown = trace ? await traceBreakdown(browser, tab, TRACE_SECONDS) : null;
   await session.context.close();
 
@@ -131,6 +177,7 @@ async function measure(browser, server, path, { begin = async () => {}, seconds 
       'first contentful paint (ms)': paint['first-contentful-paint'] ?? NaN,
       'JS heap (MiB)': m1.JSHeapUsedSize / (1024 * 1024),
       errors: session.consoleErrors.length,
+      ...sound,
     },
     breakdown,
   };
@@ -147,6 +194,13 @@ async function startSession(tab) {
   await tab.locator('[data-widget="startBttn"]').tap();
 }
 
+// The same with the sound turned off first, with the sound button.
+async function startSilentSession(tab) {
+  await appReady(tab);
+  await tab.locator('[data-widget="audioSwitchButton"]').tap();
+  await tab.locator('[data-widget="startBttn"]').tap();
+}
+
 function median(values) {
   const sorted = values.filter((v) => typeof v === 'number' && !Number.isNaN(v)).sort((a, b) => a - b);
   if (sorted.length === 0) return NaN;
@@ -155,7 +209,8 @@ function median(values) {
 }
 
 function medians(results) {
-  return Object.fromEntries(Object.keys(results[0]).map((k) => [k, median(results.map((r) => r[k]))]));
+  const keys = [...new Set(results.flatMap((r) => Object.keys(r)))];
+  return Object.fromEntries(keys.map((k) => [k, median(results.map((r) => r[k]))]));
 }
 
 function table(columns) {
@@ -188,26 +243,29 @@ const app = await startServer();
 const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const runs = { floor: [], session: [], rest: [] };
+  const runs = { floor: [], session: [], silent: [], rest: [] };
   let traces = null;
   for (let round = 0; round < ROUNDS; round++) {
     const trace = round === 0;
     const floor = await measure(browser, floorServer, '/floor.html', { trace });
-    const session = await measure(browser, app, '/', { begin: startSession, trace });
+    const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
+    const silent = await measure(browser, app, '/', { begin: startSilentSession });
     const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
     runs.floor.push(floor.result);
     runs.session.push(session.result);
+    runs.silent.push(silent.result);
     runs.rest.push(rest.result);
     if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
   }
   const floor = medians(runs.floor);
   const session = medians(runs.session);
+  const silent = medians(runs.silent);
   const rest = medians(runs.rest);
   console.log(
     `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
       `phone profile 390x844@3, headless Chromium ${browser.version()}`,
   );
-  console.log(table({ floor, 'Tobrel session': session, 'Tobrel at rest': rest }));
+  console.log(table({ floor, 'Tobrel session': session, 'sound off': silent, 'Tobrel at rest': rest }));
   const mainRatio = session['main thread (ms/s)'] / floor['main thread (ms/s)'];
   const allRatio = session['all Chromium (ms/s)'] / floor['all Chromium (ms/s)'];
   console.log(`\nsession / floor: main thread ${mainRatio.toFixed(2)}x, all Chromium ${allRatio.toFixed(2)}x`);

@@ -9,10 +9,11 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, foreignRequests, requests }) {
+  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests }) {
     this.context = context;
     this.page = page;
     this.consoleErrors = consoleErrors;
+    this.consoleWarnings = consoleWarnings;
     this.foreignRequests = foreignRequests;
     this.requests = requests;
   }

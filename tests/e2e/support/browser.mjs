@@ -28,14 +28,21 @@ export function launchBrowser() {
   });
 }
 
-// A fresh phone context with a page whose console errors, uncaught exceptions and
-// requests (to the app's origin by path, to other origins whole) are collected. Requests
+// A fresh phone context with a page whose console errors and warnings, uncaught exceptions
+// and requests (to the app's origin by path, to other origins whole) are collected. Requests
 // made by the app's service worker count too, since they are the context's. `userAgent`
-// makes the phone another one; `initScripts` run in the page before the app.
-export async function newPhonePage(browser, origin, { locale = 'en-US', userAgent, initScripts = [] } = {}) {
+// makes the phone another one; `initScripts` run in the page before the app; `missing`
+// lists paths of the site that fail to load.
+export async function newPhonePage(
+  browser,
+  origin,
+  { locale = 'en-US', userAgent, initScripts = [], missing = [] } = {},
+) {
   const context = await browser.newContext({ ...PHONE, locale, ...(userAgent ? { userAgent } : {}) });
   for (const script of initScripts) await context.addInitScript(script);
+  for (const path of missing) await context.route(`${origin}${path}`, (route) => route.abort());
   const consoleErrors = [];
+  const consoleWarnings = [];
   const foreignRequests = [];
   const requests = [];
   context.on('request', (request) => {
@@ -48,7 +55,8 @@ export async function newPhonePage(browser, origin, { locale = 'en-US', userAgen
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
+    if (message.type() === 'warning') consoleWarnings.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(`uncaught: ${error.message}`));
-  return { context, page, consoleErrors, foreignRequests, requests };
+  return { context, page, consoleErrors, consoleWarnings, foreignRequests, requests };
 }
