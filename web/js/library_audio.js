@@ -156,7 +156,9 @@ mergeInto(LibraryManager.library, {
   tobrel_js_audio_source_volume: function (source, volume) {
     var s = TobrelAudio.sources[source];
     s.volume = volume;
-    if (!s.gain) return;
+    // A silent source keeps the volume for its next clip: ramping now would bring back the
+    // tail of the clip just stopped.
+    if (!s.gain || !s.node) return;
     var now = TobrelAudio.context.currentTime;
     s.gain.gain.cancelScheduledValues(now);
     s.gain.gain.setTargetAtTime(volume, now, TobrelAudio.VOLUME_RAMP);
