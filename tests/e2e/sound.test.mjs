@@ -56,6 +56,10 @@ test('the end of the session plays the end sound', async () => {
   // The default session lasts five minutes; the guidance has faded two seconds after it.
   await app.advance(302000);
   assert.equal(await app.text('counterText'), '05:00');
+  // The end sound is the one clip of 6.5 s.
+  const starts = await clipStarts(app);
+  assert.ok(Math.abs(starts.at(-1) - 6.55) < 0.06, `the last clip started lasts ${starts.at(-1)} s`);
+  assert.equal(starts.filter((seconds) => seconds > 6).length, 1);
   assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'no end sound');
 });
 
