@@ -15,8 +15,8 @@
 
 #include "engine/app_control.hpp"
 #include "engine/user_settings.hpp"
-#include "platform/sim/discarding_sink.hpp"
 #include "main/sim_app.hpp"
+#include "platform/sim/discarding_sink.hpp"
 #include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/widget_registry.hpp"
 

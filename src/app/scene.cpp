@@ -1,14 +1,21 @@
 #include "app/scene.hpp"
 
+#include "app/outbound_addresses.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "engine/mode_button.hpp"
+#include "engine/mode_selector.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
+#include "text/info_panel_controller.hpp"
+#include "text/text_panel_controller.hpp"
 #include "ui/bottom_hud_controller.hpp"
+#include "ui/help_layer.hpp"
 #include "ui/lock_screen.hpp"
 #include "ui/main_background.hpp"
+#include "ui/message_box.hpp"
 #include "ui/start_button_controller.hpp"
 #include "ui/top_hud_controller.hpp"
 #include "ui/unlock_slider.hpp"
@@ -32,9 +39,68 @@ const std::vector<std::string> BACKGROUND_COLORS = {
     "60,60,66,255", "16,36,58,255", "36,52,40,255", "52,36,30,255",
 };
 
+// The help sequence, in reading order.
+const std::vector<std::string> HELP_PAGES = {"HelpPage1", "HelpPage2", "HelpPage3", "HelpPage4"};
+
+// The gesture guide's captions: the overlay each belongs to ("" for the layer's own) and the string id.
+struct HelpCaption {
+    const char* overlay;
+    const char* widget;
+    const char* stringId;
+};
+const std::vector<HelpCaption> HELP_CAPTIONS = {
+    {"normalHelpOverlay", "helpNormalVertical", "help_one_finger_vertical"},
+    {"normalHelpOverlay", "helpNormalHorizontal", "help_one_finger_horizontal"},
+    {"targetHelpOverlay", "helpTargetVertical", "help_target_one_finger_vertical"},
+    {"targetHelpOverlay", "helpTargetTwoVertical", "help_target_two_fingers_vertical"},
+    {"targetHelpOverlay", "helpTargetHorizontal", "help_target_one_finger_horizontal"},
+    {"targetHelpOverlay", "helpTargetTwoHorizontal", "help_target_two_fingers_horizontal"},
+    {"advancedHelpOverlay", "helpAdvancedVertical", "help_advanced_one_finger_vertical"},
+    {"advancedHelpOverlay", "helpAdvancedTwoVertical", "help_advanced_two_fingers_vertical"},
+    {"advancedHelpOverlay", "helpAdvancedHorizontal", "help_one_finger_horizontal"},
+    {"", "helpFlick", "help_flick"},
+    {"", "helpMouse", "help_mouse"},
+    {"", "helpTapToClose", "help_tap_to_close"},
+};
+
+// The mode selector's buttons by mode, with the name stem of their widgets.
+struct ModeButtonWidgets {
+    Mode mode;
+    const char* stem;
+};
+const ModeButtonWidgets MODE_BUTTONS[] = {
+    {Mode::Normal, "normal"}, {Mode::Target, "target"}, {Mode::Advanced, "advanced"}, {Mode::Yoga, "yoga"}};
+
 template <class T>
 T& addComponent(ComponentRegistry& components, Context& context, const std::string& objectName) {
     return components.add(std::make_unique<T>(context), objectName);
+}
+
+// A text panel's widgets, named PREFIX + "Group", "Scroll", "Text" and, for each button
+// position given, PREFIX + "LeftBttn" (and its label PREFIX + "LeftBttnText")...
+void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::string& prefix,
+                    std::initializer_list<ButtonPosition> buttons) {
+    auto& root = w.add<Animator>(prefix);
+    auto& group = w.add<OpacityGroup>(prefix + "Group");
+    // Closed until a page opens it: lets touches through.
+    group.setInteractable(false);
+    group.setBlocksTouches(false);
+    panel.panelObject = &root;
+    panel.infoPanelGroup = &group;
+    panel.panelAnimator = &root;
+    panel.scrollViewRect = &w.add<ScrollView>(prefix + "Scroll");
+    panel.infoPanelText = &w.add<Label>(prefix + "Text");
+    for (ButtonPosition position : buttons) {
+        const char* side = position == ButtonPosition::Left     ? "LeftBttn"
+                           : position == ButtonPosition::Center ? "CenterBttn"
+                                                                : "RightBttn";
+        PanelButton& slot = position == ButtonPosition::Left     ? panel.leftBttn
+                            : position == ButtonPosition::Center ? panel.centerBttn
+                                                                 : panel.rightBttn;
+        slot.button = &w.add<Button>(prefix + side);
+        slot.button->setGroup(&group);
+        slot.text = &w.add<Label>(prefix + side + "Text");
+    }
 }
 
 }  // namespace
@@ -87,9 +153,27 @@ void Scene::build() {
     auto& lockScreenNode = w.add<Node>("lockScreen");
     auto& unlockSliderWidget = w.add<Slider>("unlockSlider");
     auto& unlockLabel = w.add<Label>("unlockLabel");
-    w.add<OpacityGroup>("messageBox").setAlpha(0.0f);
-    w.add<Label>("messageText");
+    auto& messageBoxGroup = w.add<OpacityGroup>("messageBox");
+    auto& messageBoxButton = w.add<Button>("messageBoxButton");
+    auto& messageText = w.add<Label>("messageText");
+    auto& modeText = w.add<Label>("modeText");
+    auto& helpLayerButton = w.add<Button>("helpLayerButton");
+    auto& helpLayerBackground = w.add<Image>("helpLayerBackground");
+    auto& helpLayerFullScreenButton = w.add<Button>("helpLayerFullScreenButton");
+    auto& facebookButton = w.add<Button>("facebookButton");
+    auto& twitterButton = w.add<Button>("twitterButton");
+    auto& emailButton = w.add<Button>("emailButton");
     breatherGroup.setInteractable(false);
+
+    // The toast starts hidden and lets touches through.
+    messageBoxGroup.setAlpha(0.0f);
+    messageBoxGroup.setInteractable(false);
+    messageBoxGroup.setBlocksTouches(false);
+    messageBoxButton.setGroup(&messageBoxGroup);
+    // The help layer starts off: overlays transparent, no background, no full-screen catch.
+    helpLayerBackground.setDrawn(false);
+    helpLayerFullScreenButton.setInteractable(false);
+    modeText.setAlpha(0.0f);
 
     // Initial states: the lock control is usable only while a session runs; the lock
     // screen is hidden until the user locks.
@@ -111,6 +195,77 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& messageBox = addComponent<MessageBox>(c, ctx, "MessageBox");
+    auto& helpLayer = addComponent<HelpLayer>(c, ctx, "HelpLayer");
+    auto& infoPanel = addComponent<InfoPanelController>(c, ctx, "InfoPanel");
+    auto& privacyPanel = addComponent<TextPanelController>(c, ctx, "PrivacyPanel");
+    auto& modeSelector = addComponent<ModeSelector>(c, ctx, "ModeSelector");
+
+    buildTextPanel(w, infoPanel, "infoPanel",
+                   {ButtonPosition::Left, ButtonPosition::Center, ButtonPosition::Right});
+    buildTextPanel(w, privacyPanel, "privacyPanel", {ButtonPosition::Center});
+    for (TextPanelController* panel : {static_cast<TextPanelController*>(&infoPanel), &privacyPanel}) {
+        panel->helpButton = &helpButton;
+    }
+    infoPanel.helpTextsArray = HELP_PAGES;
+    infoPanel.modeSelector = &modeSelector;
+    infoPanel.reviewPageAndroid = outbound::REVIEW_PAGE_ANDROID;
+    infoPanel.reviewPageIPhone = outbound::REVIEW_PAGE_IPHONE;
+    for (Button* link : {&facebookButton, &twitterButton, &emailButton})
+        link->setGroup(infoPanel.infoPanelGroup);
+
+    messageBox.panel = &messageBoxGroup;
+    messageBox.messageText = &messageText;
+
+    for (const char* overlay : {"normalHelpOverlay", "targetHelpOverlay", "advancedHelpOverlay"}) {
+        w.add<OpacityGroup>(overlay).setAlpha(0.0f);
+    }
+    helpLayer.normalOverlay = w.find<OpacityGroup>("normalHelpOverlay");
+    helpLayer.targetOverlay = w.find<OpacityGroup>("targetHelpOverlay");
+    helpLayer.advancedOverlay = w.find<OpacityGroup>("advancedHelpOverlay");
+    helpLayer.fullScreenButton = &helpLayerFullScreenButton;
+    helpLayer.background = &helpLayerBackground;
+    std::vector<Component*> captions;
+    for (const HelpCaption& caption : HELP_CAPTIONS) {
+        auto& localize = addComponent<GUITextLocalize>(c, ctx, caption.widget);
+        localize.label = &w.add<Label>(caption.widget);
+        localize.localizeKey = caption.stringId;
+        captions.push_back(&localize);
+    }
+
+    // The scene lays the mode buttons out unfolded; the selector's start folds them.
+    modeSelector.modeText = &modeText;
+    modeSelector.infoPanel = &infoPanel;
+    std::vector<std::pair<Widget*, std::string>> modeNames;
+    for (const ModeButtonWidgets& m : MODE_BUTTONS) {
+        const std::string stem = m.stem;
+        auto& modeButton = addComponent<ModeButton>(c, ctx, stem + "ModeButton");
+        modeButton.modeSelector = &modeSelector;
+        modeButton.transform = &w.add<Node>(stem + "ModeSlot");
+        modeButton.group = &w.add<OpacityGroup>(stem + "ModeGroup");
+        modeButton.button = &w.add<Button>(stem + "ModeButton");
+        modeButton.image = &w.add<Image>(stem + "ModeImage");
+        modeButton.button->setGroup(modeButton.group);
+        modeButton.transform->setLocalPosition(
+            {0.0f, static_cast<float>(modeSelector.modeButtonYPositions[m.mode])});
+        modeButton.button->onClick = {[&modeButton] { modeButton.onButtonClicked(); }};
+        modeButton.setSelected(false);
+        modeNames.emplace_back(modeButton.button, modeStringId(m.mode));
+        switch (m.mode) {
+            case Mode::Normal:
+                modeSelector.normalModeButton = &modeButton;
+                break;
+            case Mode::Advanced:
+                modeSelector.advancedModeButton = &modeButton;
+                break;
+            case Mode::Target:
+                modeSelector.targetModeButton = &modeButton;
+                break;
+            case Mode::Yoga:
+                modeSelector.yogaModeButton = &modeButton;
+                break;
+        }
+    }
 
     app.stopBttn = &stopBttn;
     app.shareBttn = &shareBttn;
@@ -121,6 +276,13 @@ void Scene::build() {
     app.bottomHudCtrl = &bottomHUD;
     app.freqDisplCtrl = &freqDispl;
     app.lockScreen = &lockScreenNode;
+    app.infoPanelCtrl = &infoPanel;
+    app.privacyPanel = &privacyPanel;
+    app.helpLayer = &helpLayer;
+    app.messageBox = &messageBox;
+    app.facebookPage = outbound::FACEBOOK_PAGE;
+    app.twitterPage = outbound::TWITTER_PAGE;
+    app.contactEmail = outbound::CONTACT_EMAIL;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
@@ -170,7 +332,14 @@ void Scene::build() {
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
+        {&helpLayerButton, "a11y_help_layer"},
+        {&helpLayerFullScreenButton, "a11y_close"},
+        {&messageBoxButton, "a11y_message"},
+        {&emailButton, "a11y_email"},
+        {&facebookButton, "a11y_facebook"},
+        {&twitterButton, "a11y_twitter"},
     };
+    accessible.names.insert(accessible.names.end(), modeNames.begin(), modeNames.end());
 
     // Bindings: what each control calls, in order.
     startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
@@ -182,13 +351,27 @@ void Scene::build() {
     unlockSliderWidget.onPointerDown = {[&unlockSlider] { unlockSlider.onPointerDown(); }};
     unlockSliderWidget.onPointerUp = {[&unlockSlider] { unlockSlider.onPointerUp(); }};
     unlockSliderWidget.onValueChanged = {[&unlockSlider](float v) { unlockSlider.onValueChanged(v); }};
+    helpButton.onClick = {[&infoPanel] { infoPanel.openHelp(); }};
+    infoPanel.leftBttn.button->onClick = {[&infoPanel] { infoPanel.leftInfoButtonPressed(); }};
+    infoPanel.centerBttn.button->onClick = {[&infoPanel] { infoPanel.centerInfoButtonPressed(); }};
+    infoPanel.rightBttn.button->onClick = {[&infoPanel] { infoPanel.rightInfoButtonPressed(); }};
+    privacyPanel.centerBttn.button->onClick = {[&privacyPanel] { privacyPanel.close(); }};
+    messageBoxButton.onClick = {[&messageBox] { messageBox.OnClicked(); }};
+    helpLayerButton.onClick = {[&helpLayer] { helpLayer.onButtonClicked(); }};
+    helpLayerFullScreenButton.onClick = {[&helpLayer] { helpLayer.onButtonClicked(); }};
+    facebookButton.onClick = {[&app] { app.facebookButtonPressed(); }};
+    twitterButton.onClick = {[&app] { app.twitterButtonPressend(); }};
+    emailButton.onClick = {[&app] { app.emailButtonPressed(); }};
 
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    m_awakeOrder = {&app};
-    m_startOrder = {&app,       &breather,   &background, &topHUD,
-                    &freqDispl, &accessible, &startCtrl,  &unlockLabelText};
-    m_updateOrder = {&app};
+    // The panels prepare themselves (buttons off, hidden) before AppControl's start opens
+    // the launch page; the mode selector folds before it, since a page opening folds it.
+    m_awakeOrder = {&app, &infoPanel, &privacyPanel};
+    m_startOrder = {&modeSelector, &app,        &breather,  &background,     &topHUD,
+                    &freqDispl,    &accessible, &startCtrl, &unlockLabelText};
+    m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
+    m_updateOrder = {&app, &infoPanel, &privacyPanel};
     m_backgroundOrder = {&app, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;

@@ -14,6 +14,7 @@ SimApp::SimApp(const SimOptions& options)
     m_host.system.setLanguage(options.language);
     m_host.system.setPlatform(options.platform);
     m_host.vibration.setHasVibrator(options.vibrator);
+    m_host.system.setCanQuit(options.canQuit);
     m_host.screen.setSize(options.width, options.height);
     m_scene = std::make_unique<Scene>(m_host.host());
     m_scene->awake();
