@@ -156,6 +156,7 @@ void Scene::build() {
     auto& messageBoxGroup = w.add<OpacityGroup>("messageBox");
     auto& messageBoxButton = w.add<Button>("messageBoxButton");
     auto& messageText = w.add<Label>("messageText");
+    auto& modeSelectorNode = w.add<Node>("modeSelector");
     auto& modeText = w.add<Label>("modeText");
     auto& helpLayerButton = w.add<Button>("helpLayerButton");
     auto& helpLayerBackground = w.add<Image>("helpLayerBackground");
@@ -333,6 +334,7 @@ void Scene::build() {
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
         {&helpLayerButton, "a11y_help_layer"},
+        {&modeSelectorNode, "a11y_mode"},
         {&helpLayerFullScreenButton, "a11y_close"},
         {&messageBoxButton, "a11y_message"},
         {&emailButton, "a11y_email"},
@@ -387,6 +389,7 @@ void Scene::start() {
 
 void Scene::frame() {
     for (Component* component : m_updateOrder) component->update();
+    m_tweens.setInstant(m_host.screen.reducedMotion());
     m_tweens.advance(m_host.clock.frameTime());
     m_delayedCalls.run();
 }

@@ -16,7 +16,8 @@ const browser = {
   localStorage: 'readonly', indexedDB: 'readonly', setTimeout: 'readonly', clearTimeout: 'readonly',
   self: 'readonly', caches: 'readonly', fetch: 'readonly', URL: 'readonly', Response: 'readonly',
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
-  CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly',
+  CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', ResizeObserver: 'readonly',
+  Navigator: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.

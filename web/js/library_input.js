@@ -1,11 +1,11 @@
-// Pointer input of the web host. Every pointer that goes down off the controls is a touch
-// until it goes up; a mouse counts with its main button only, and a Shift-drag stands for
-// two fingers. Each frame takes the pointers' state since the previous frame.
+// Pointer input of the web host. Every pointer that goes down off the controls (and off a
+// scrolling page, which the browser scrolls) is a touch until it goes up; a mouse counts
+// with its main button only, and a Shift-drag stands for two fingers. Each frame takes the pointers' state since the previous frame.
 mergeInto(LibraryManager.library, {
   $TobrelInput: {
     pointers: null, // pointerId -> { downX, downY, x, y, fingers, reported, moved, end }
     primaryDown: false,
-    CONTROLS: 'button, input, select, textarea, a[href]',
+    CONTROLS: 'button, input, select, textarea, a[href], [data-scroll]',
   },
 
   tobrel_js_input_start__deps: ['$TobrelInput'],

@@ -2,11 +2,74 @@
 // The core's property changes of a frame are queued, then written in one batch; a property
 // is written only when its value changed. Texts go through textContent, accessible names
 // through aria-label. Control events go back to the core by widget number.
+// A text panel (role="dialog") opened by its "Open" trigger takes the focus and makes the
+// screen behind it inert; Escape presses its data-escape button; on "Close" the focus
+// goes back to where it was. A scroll view (data-scroll) reports its heights to the core
+// and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets: {
     elements: [],
     shown: [], // per widget: property -> value last written
     queue: [],
+    dialogsChanged: false,
+    keysBound: false,
+    focusBefore: [], // focus to give back, one per open dialog
+
+    // The scroll offset the core gives is the content's offset from the view's bottom edge, y up.
+    scrollTo: function (el, contentY) {
+      el.scrollTop = Math.max(0, el.scrollHeight - el.clientHeight + contentY);
+    },
+
+    observeScroll: function (widget, el) {
+      var content = el.firstElementChild;
+      var report = function () {
+        _tobrel_web_scroll_heights(widget, el.clientHeight, el.scrollHeight);
+      };
+      var observer = new ResizeObserver(report);
+      observer.observe(el);
+      if (content) observer.observe(content);
+    },
+
+    openDialogs: function () {
+      return Array.prototype.filter.call(document.querySelectorAll('[role="dialog"]'), function (el) {
+        return !el.hidden && el.getAttribute('data-trigger') === 'Open';
+      });
+    },
+
+    // After a batch that opened or closed a dialog: focus and inertness follow.
+    updateDialogs: function () {
+      var open = TobrelWidgets.openDialogs();
+      var top = open[open.length - 1];
+      Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
+        if (el.getAttribute('role') !== 'dialog' && !el.classList.contains('message-box')) el.inert = open.length > 0;
+      });
+      while (TobrelWidgets.focusBefore.length > open.length) {
+        var back = TobrelWidgets.focusBefore.pop();
+        if (!top && back && back.isConnected && !back.disabled) back.focus();
+      }
+      if (top && !top.contains(document.activeElement)) {
+        var start = top.querySelector('[data-scroll]') || top.querySelector('button:not(:disabled)');
+        if (start) start.focus({ preventScroll: true });
+      }
+    },
+
+    dialogTrigger: function (el, trigger) {
+      if (trigger === 'Open' && el.getAttribute('data-trigger') !== 'Open') {
+        TobrelWidgets.focusBefore.push(el.contains(document.activeElement) ? null : document.activeElement);
+      }
+      TobrelWidgets.dialogsChanged = true;
+    },
+
+    onKey: function (event) {
+      if (event.key !== 'Escape') return;
+      var open = TobrelWidgets.openDialogs();
+      var top = open[open.length - 1];
+      var escape = top && top.querySelector('[data-escape]');
+      if (escape && !escape.disabled) {
+        event.preventDefault();
+        escape.click();
+      }
+    },
 
     kind: function (el) {
       if (el.tagName === 'BUTTON') return 'button';
@@ -110,8 +173,13 @@ mergeInto(LibraryManager.library, {
           el.toggleAttribute('data-undrawn', !value);
           break;
         case 'interactable':
-          if (kind === 'display') el.toggleAttribute('data-noninteractable', !value);
-          else el.disabled = !value;
+          if (kind === 'display') {
+            el.toggleAttribute('data-noninteractable', !value);
+            // A group that hides its controls takes them out of the keyboard's and the reader's way.
+            if (el.hasAttribute('data-inert-when-off')) el.inert = !value;
+          } else {
+            el.disabled = !value;
+          }
           break;
         case 'blocksTouches':
           el.toggleAttribute('data-passthrough', !value);
@@ -140,7 +208,13 @@ mergeInto(LibraryManager.library, {
           );
           break;
         case 'trigger':
+          if (el.getAttribute('role') === 'dialog') TobrelWidgets.dialogTrigger(el, value);
           el.setAttribute('data-trigger', value);
+          break;
+        case 'contentX':
+          break;
+        case 'contentY':
+          if (el.hasAttribute('data-scroll')) TobrelWidgets.scrollTo(el, value);
           break;
         default:
           // Positions, scales, scroll and layout offsets: custom properties for the style sheet.
@@ -154,7 +228,13 @@ mergeInto(LibraryManager.library, {
     var el = document.querySelector('[data-widget="' + CSS.escape(UTF8ToString(name)) + '"]');
     TobrelWidgets.elements[widget] = el;
     TobrelWidgets.shown[widget] = {};
-    if (el) TobrelWidgets.bind(widget, el, TobrelWidgets.kind(el));
+    if (!el) return;
+    TobrelWidgets.bind(widget, el, TobrelWidgets.kind(el));
+    if (el.hasAttribute('data-scroll')) TobrelWidgets.observeScroll(widget, el);
+    if (el.getAttribute('role') === 'dialog' && !TobrelWidgets.keysBound) {
+      document.addEventListener('keydown', TobrelWidgets.onKey);
+      TobrelWidgets.keysBound = true;
+    }
   },
 
   tobrel_js_widget_bool__deps: ['$TobrelWidgets'],
@@ -199,5 +279,9 @@ mergeInto(LibraryManager.library, {
     var queue = TobrelWidgets.queue;
     TobrelWidgets.queue = [];
     for (var i = 0; i < queue.length; i += 3) TobrelWidgets.write(queue[i], queue[i + 1], queue[i + 2]);
+    if (TobrelWidgets.dialogsChanged) {
+      TobrelWidgets.dialogsChanged = false;
+      TobrelWidgets.updateDialogs();
+    }
   },
 });

@@ -59,12 +59,15 @@ public:
         m_height = height;
     }
     void setSafeArea(Rect area) { m_safeArea = area; }
+    bool reducedMotion() const override { return m_reducedMotion; }
+    void setReducedMotion(bool reduced) { m_reducedMotion = reduced; }
 
 private:
     int m_width = 1080;
     int m_height = 1920;
     std::optional<Rect> m_safeArea;
     SleepTimeout m_sleepTimeout = SleepTimeout::SystemSetting;
+    bool m_reducedMotion = false;
 };
 
 class SimAudioSource : public AudioSource {

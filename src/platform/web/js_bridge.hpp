@@ -31,6 +31,8 @@ int tobrel_js_input_take_primary_down();
 void tobrel_js_screen_start();
 // Writes width, height, then the safe-area insets left, top, right, bottom, in CSS pixels.
 void tobrel_js_screen_metrics(float* out);
+// 1 when the user prefers reduced motion (a change calls tobrel_web_resize).
+int tobrel_js_screen_reduced_motion();
 // Keeps the screen on (1) or lets it sleep (0).
 void tobrel_js_screen_keep_awake(int on);
 

@@ -182,6 +182,21 @@ TEST_F(ModeSelectorTest, AModeChangeReachesTheDisplaysTheBreatherAndTheHUD) {
     EXPECT_EQ(widget<Label>("leftText").text(), "5\"");
 }
 
+TEST_F(ModeSelectorTest, WithLessMotionTheColumnAndTheLabelJumpToTheirEnd) {
+    sim().host().screen.setReducedMotion(true);
+    unfold();
+    sim().frame();
+    for (const auto& b : BUTTONS) {
+        EXPECT_FLOAT_EQ(height(b.stem), b.unfolded) << b.stem;
+        EXPECT_FLOAT_EQ(alpha(b.stem), 1.0f) << b.stem;
+    }
+    EXPECT_FLOAT_EQ(labelAlpha(), 1.0f);
+    sim().tap(button("yoga"));
+    sim().frame();
+    expectFolded();
+    EXPECT_EQ(labelAlpha(), 0.0f);
+}
+
 TEST_F(ModeSelectorTest, TheModeMayChangeDuringASession) {
     sim().tap("startBttn");
     sim().advance(2.0);
