@@ -1,23 +1,34 @@
 #include "app/scene.hpp"
 
 #include "app/outbound_addresses.hpp"
+#include "audio/audio_manager.hpp"
+#include "audio/audio_switch_button.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
 #include "engine/mode_button.hpp"
 #include "engine/mode_selector.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
 #include "text/info_panel_controller.hpp"
 #include "text/text_panel_controller.hpp"
 #include "ui/bottom_hud_controller.hpp"
+#include "ui/display_panel_controller.hpp"
 #include "ui/help_layer.hpp"
 #include "ui/lock_screen.hpp"
 #include "ui/main_background.hpp"
 #include "ui/message_box.hpp"
+#include "ui/night_display_switch_button.hpp"
+#include "ui/no_click_slider.hpp"
+#include "ui/ratio_settings_controller.hpp"
+#include "ui/safe_area.hpp"
+#include "ui/screen_resolution_checker.hpp"
+#include "ui/settings_panel_controller.hpp"
 #include "ui/start_button_controller.hpp"
 #include "ui/top_hud_controller.hpp"
+#include "ui/ui_controller.hpp"
 #include "ui/unlock_slider.hpp"
 
 namespace tobrel {
@@ -26,6 +37,9 @@ namespace {
 
 // A deliberate flick of about a tenth of the screen makes one step.
 constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+
+// Played once a session is over.
+constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";
 
 // Soft, calm tints for the breather ("red,green,blue,alpha", 0..255); 4 is the default.
 const std::vector<std::string> BREATHER_COLORS = {
@@ -71,6 +85,18 @@ struct ModeButtonWidgets {
 const ModeButtonWidgets MODE_BUTTONS[] = {
     {Mode::Normal, "normal"}, {Mode::Target, "target"}, {Mode::Advanced, "advanced"}, {Mode::Yoga, "yoga"}};
 
+// The edges each safe-area frame keeps clear; the bars and panels sit inside their frame.
+struct SafeFrame {
+    const char* name;
+    bool left, right, top, bottom;
+};
+const SafeFrame SAFE_FRAMES[] = {
+    {"topHUDArea", true, true, true, false},
+    {"hudArea", true, true, false, true},
+    {"settingsArea", true, true, true, true},
+    {"lockScreenArea", true, true, true, true},
+};
+
 template <class T>
 T& addComponent(ComponentRegistry& components, Context& context, const std::string& objectName) {
     return components.add(std::make_unique<T>(context), objectName);
@@ -101,6 +127,10 @@ void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::st
         slot.button->setGroup(&group);
         slot.text = &w.add<Label>(prefix + side + "Text");
     }
+}
+
+std::string numbered(const char* prefix, std::size_t i) {
+    return prefix + std::to_string(i);
 }
 
 }  // namespace
@@ -175,6 +205,73 @@ void Scene::build() {
     helpLayerBackground.setDrawn(false);
     helpLayerFullScreenButton.setInteractable(false);
     modeText.setAlpha(0.0f);
+    auto& nightDisplayButton = w.add<Button>("nightDisplayButton");
+
+    // The settings panel: a main page and three sub-pages that slide in from the right.
+    auto& settingsButton = w.add<Button>("settingsButton");
+    auto& settingsButtonAnimator = w.add<Animator>("settingsButtonAnimator");
+    auto& settingsPanel = w.add<Node>("settingsPanel");
+    auto& settingsPanelAnimator = w.add<Animator>("settingsPanelAnimator");
+    auto& settingsGroup = w.add<OpacityGroup>("settingsGroup");
+    auto& settingsCloseButton = w.add<Button>("settingsCloseButton");
+    auto& privacyPolicyButton = w.add<Button>("privacyPolicyButton");
+    auto& mainPanel = w.add<Node>("mainPanel");
+    auto& audioPanel = w.add<Node>("audioPanel");
+    auto& displayPanel = w.add<Node>("displayPanel");
+    auto& vibrationsPanel = w.add<Node>("vibrationsPanel");
+    auto& audioButton = w.add<Button>("audioButton");
+    auto& displayButton = w.add<Button>("displayButton");
+    auto& vibrationsButton = w.add<Button>("vibrationsButton");
+    auto& audioBackButton = w.add<Button>("audioBackButton");
+    auto& displayBackButton = w.add<Button>("displayBackButton");
+    auto& vibrationsBackButton = w.add<Button>("vibrationsBackButton");
+    auto& ratioGroup = w.add<OpacityGroup>("ratioGroup");
+    auto& ratioSlider = w.add<Slider>("ratioSlider");
+    auto& noRatioText = w.add<Label>("noRatioText");
+    auto& inspText = w.add<Label>("inspText");
+    auto& expText = w.add<Label>("expText");
+    auto& versionNameText = w.add<Label>("versionNameText");
+    auto& playEndSessionSoundToggle = w.add<Toggle>("playEndSessionSoundToggle");
+    auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
+    auto& breatherToggle = w.add<Toggle>("breatherToggle");
+    auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
+    settingsGroup.setInteractable(false);
+    settingsGroup.setBlocksTouches(false);
+    for (Node* page : {&audioPanel, &displayPanel, &vibrationsPanel}) {
+        page->setLocalPosition({-SettingsPanelController::deltaPanelPosition.x, 0.0f});
+    }
+    ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
+                         static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
+    for (Widget* inPanel : std::initializer_list<Widget*>{
+             &settingsCloseButton, &privacyPolicyButton, &audioButton, &displayButton, &vibrationsButton,
+             &audioBackButton, &displayBackButton, &vibrationsBackButton, &ratioGroup,
+             &playEndSessionSoundToggle, &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle}) {
+        inPanel->setGroup(&settingsGroup);
+    }
+    ratioSlider.setGroup(&ratioGroup);
+
+    // The Display page's swatches: one per palette entry, each with its highlight frame.
+    std::vector<Button*> breatherSwatches;
+    std::vector<Button*> backgroundSwatches;
+    std::vector<Image*> breatherSwatchImages, breatherSwatchFrames, backgroundSwatchImages,
+        backgroundSwatchFrames;
+    for (std::size_t i = 0; i < BREATHER_COLORS.size(); ++i) {
+        breatherSwatches.push_back(&w.add<Button>(numbered("breatherSwatch", i)));
+        breatherSwatches.back()->setGroup(&settingsGroup);
+        breatherSwatchImages.push_back(&w.add<Image>(numbered("breatherColor", i)));
+        breatherSwatchFrames.push_back(&w.add<Image>(numbered("breatherColorHighlight", i)));
+    }
+    for (std::size_t i = 0; i < BACKGROUND_COLORS.size(); ++i) {
+        backgroundSwatches.push_back(&w.add<Button>(numbered("backgroundSwatch", i)));
+        backgroundSwatches.back()->setGroup(&settingsGroup);
+        backgroundSwatchImages.push_back(&w.add<Image>(numbered("backgroundColor", i)));
+        backgroundSwatchFrames.push_back(&w.add<Image>(numbered("backgroundColorHighlight", i)));
+    }
+
+    // The screen's own rectangle, and the frames kept inside the safe area.
+    auto& screenRect = w.add<RectLayout>("screenRect");
+    std::vector<RectLayout*> safeFrames;
+    for (const SafeFrame& frame : SAFE_FRAMES) safeFrames.push_back(&w.add<RectLayout>(frame.name));
 
     // Initial states: the lock control is usable only while a session runs; the lock
     // screen is hidden until the user locks.
@@ -207,6 +304,7 @@ void Scene::build() {
     buildTextPanel(w, privacyPanel, "privacyPanel", {ButtonPosition::Center});
     for (TextPanelController* panel : {static_cast<TextPanelController*>(&infoPanel), &privacyPanel}) {
         panel->helpButton = &helpButton;
+        panel->settingsButton = &settingsButton;
     }
     infoPanel.helpTextsArray = HELP_PAGES;
     infoPanel.modeSelector = &modeSelector;
@@ -267,6 +365,63 @@ void Scene::build() {
                 break;
         }
     }
+    auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
+    auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
+    auto& uiCtrl = addComponent<UIController>(c, ctx, "UIController");
+    auto& nightDisplaySwitch = addComponent<NightDisplaySwitchButton>(c, ctx, "NightDisplayButton");
+    auto& settingsCtrl = addComponent<SettingsPanelController>(c, ctx, "SettingsPanel");
+    auto& ratioCtrl = addComponent<RatioSettingsController>(c, ctx, "RatioSettings");
+    auto& ratioNoClick = addComponent<NoClickSlider>(c, ctx, "RatioSlider");
+    auto& displayCtrl = addComponent<DisplayPanelController>(c, ctx, "DisplayPanel");
+    auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
+    std::vector<SafeArea*> safeAreas;
+    for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
+        const SafeFrame& frame = SAFE_FRAMES[i];
+        auto& safeArea = addComponent<SafeArea>(c, ctx, frame.name);
+        safeArea.rectTransform = safeFrames[i];
+        safeArea.screenResolutionChecker = &resolutionChecker;
+        safeArea.crop = true;
+        safeArea.left = frame.left;
+        safeArea.right = frame.right;
+        safeArea.top = frame.top;
+        safeArea.bottom = frame.bottom;
+        safeAreas.push_back(&safeArea);
+    }
+    resolutionChecker.watch(screenRect);
+
+    // Screen labels that only carry their text: widget name, string id.
+    std::vector<Component*> localizedLabels;
+    const std::pair<const char*, const char*> LABELS[] = {
+        {"label_settings", "label_settings"},
+        {"label_sound", "label_sound"},
+        {"label_display", "label_display"},
+        {"label_vibrations", "label_vibrations"},
+        {"audioTitle", "label_sound"},
+        {"displayTitle", "label_display"},
+        {"vibrationsTitle", "label_vibrations"},
+        {"label_ratio", "label_ratio"},
+        {"label_inhale_percent", "label_inhale_percent"},
+        {"label_exhale_percent", "label_exhale_percent"},
+        {"label_end_session_sound", "label_end_session_sound"},
+        {"label_session_display", "label_session_display"},
+        {"label_show_breather", "label_show_breather"},
+        {"label_show_limits", "label_show_limits"},
+        {"label_breather_color", "label_breather_color"},
+        {"label_background_color", "label_background_color"},
+        {"label_version", "label_version"},
+        {"label_privacy_policy", "label_privacy_policy"},
+    };
+    for (const auto& [name, id] : LABELS) {
+        auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
+        localize.label = &w.add<Label>(name);
+        localize.localizeKey = id;
+        localizedLabels.push_back(&localize);
+    }
+    auto& noRatioLocalize = addComponent<GUITextLocalize>(c, ctx, "NoRatioText");
+    noRatioLocalize.label = &noRatioText;
+    noRatioLocalize.localizeKey = "label_no_ratio";
+    localizedLabels.push_back(&noRatioLocalize);
 
     app.stopBttn = &stopBttn;
     app.shareBttn = &shareBttn;
@@ -284,6 +439,8 @@ void Scene::build() {
     app.facebookPage = outbound::FACEBOOK_PAGE;
     app.twitterPage = outbound::TWITTER_PAGE;
     app.contactEmail = outbound::CONTACT_EMAIL;
+    app.uiCtrl = &uiCtrl;
+    app.settingsPanelCtrl = &settingsCtrl;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
@@ -313,6 +470,57 @@ void Scene::build() {
     bottomHUD.helpButton = &helpButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
+    bottomHUD.audioSwitchButton = &audioSwitch;
+
+    audioMgr.breather = &breather;
+    audioMgr.endSessionClip = END_SESSION_CLIP;
+    audioSwitch.button = &audioSwitchButton;
+    audioSwitch.audioManager = &audioMgr;
+    audioSwitch.messageBox = &messageBox;
+    // Where cues have no length, a haptic feedback of the chosen kind (or the standard vibration).
+    vibrator.iOSVibrationType = IOSVibrationType::Haptic;
+
+    uiCtrl.topHUD = w.find<OpacityGroup>("topHUD");
+    uiCtrl.hud = w.find<OpacityGroup>("hud");
+    uiCtrl.freqHUD = w.find<OpacityGroup>("freqHUD");
+    uiCtrl.breatherMin = w.find("breatherMin");
+    uiCtrl.breatherMax = w.find("breatherMax");
+    uiCtrl.mainBackground = &background;
+
+    nightDisplaySwitch.button = &nightDisplayButton;
+
+    settingsCtrl.settingsButton = &settingsButton;
+    settingsCtrl.panelAnimator = &settingsPanelAnimator;
+    settingsCtrl.settingsButtonAnimator = &settingsButtonAnimator;
+    settingsCtrl.settingsGroup = &settingsGroup;
+    settingsCtrl.panelObject = &settingsPanel;
+    settingsCtrl.mainPanel = &mainPanel;
+    settingsCtrl.audioPanel = &audioPanel;
+    settingsCtrl.displayPanel = &displayPanel;
+    settingsCtrl.vibrationsPanel = &vibrationsPanel;
+    settingsCtrl.vibrationsButton = &vibrationsButton;
+    settingsCtrl.ratioSettingsCtrl = &ratioCtrl;
+    settingsCtrl.playEndSessionSoundToggle = &playEndSessionSoundToggle;
+    settingsCtrl.sessionUIDropdown = &sessionUIDropdown;
+    settingsCtrl.inspText = &inspText;
+    settingsCtrl.expText = &expText;
+    settingsCtrl.versionNameText = &versionNameText;
+    settingsCtrl.bottomHUDCtrl = &bottomHUD;
+    settingsCtrl.modeSelector = &modeSelector;
+    ratioCtrl.deactivableObjects = &ratioGroup;
+    ratioCtrl.noRatioText = &noRatioText;
+    ratioCtrl.slider = &ratioSlider;
+
+    displayCtrl.breatherColors = breatherSwatchImages;
+    displayCtrl.breatherColorsHighlight = breatherSwatchFrames;
+    displayCtrl.backgroundColors = backgroundSwatchImages;
+    displayCtrl.backgroundColorsHighlight = backgroundSwatchFrames;
+    displayCtrl.breatherToggle = &breatherToggle;
+    displayCtrl.breatherLimitsToggle = &breatherLimitsToggle;
+    displayCtrl.breather = &breather;
+    displayCtrl.background = &background;
+    displayCtrl.minBreather = uiCtrl.breatherMin;
+    displayCtrl.maxBreather = uiCtrl.breatherMax;
 
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
@@ -329,7 +537,6 @@ void Scene::build() {
         {&helpButton, "a11y_help"},
         {&quitButton, "a11y_quit"},
         {&vibrationButton, "a11y_vibration"},
-        {&audioSwitchButton, "a11y_sound_on"},
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
@@ -340,13 +547,29 @@ void Scene::build() {
         {&emailButton, "a11y_email"},
         {&facebookButton, "a11y_facebook"},
         {&twitterButton, "a11y_twitter"},
+        {&nightDisplayButton, "a11y_night_display"},
+        {&settingsButton, "a11y_settings"},
+        {&settingsCloseButton, "a11y_close"},
+        {&audioBackButton, "back"},
+        {&displayBackButton, "back"},
+        {&vibrationsBackButton, "back"},
+        {&ratioSlider, "a11y_ratio_slider"},
     };
     accessible.names.insert(accessible.names.end(), modeNames.begin(), modeNames.end());
+    for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
+        accessible.names.emplace_back(breatherSwatches[i], numbered("a11y_breather_color_", i));
+    }
+    for (std::size_t i = 0; i < backgroundSwatches.size(); ++i) {
+        accessible.names.emplace_back(backgroundSwatches[i], numbered("a11y_background_color_", i));
+    }
 
     // Bindings: what each control calls, in order.
-    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&startCtrl] { startCtrl.SwitchIcon(); }};
+    startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&audioMgr] { audioMgr.startButtonPressed(); },
+                         [&startCtrl] { startCtrl.SwitchIcon(); }};
     // After a stop the icon must offer to start again.
-    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&startCtrl] { startCtrl.setPlayIcon(); }};
+    stopBttn.onClick = {[&app] { app.stopButtonPressed(); }, [&audioMgr] { audioMgr.timerReset(); },
+                        [&startCtrl] { startCtrl.setPlayIcon(); }};
+    audioSwitchButton.onClick = {[&audioSwitch] { audioSwitch.OnClick(); }};
     shareBttn.onClick = {[&app] { app.shareButtonPressed(); }};
     lockButton.onClick = {[&app] { app.lockButtonPressed(); }};
     quitButton.onClick = {[&app] { app.quitButtonPressed(); }};
@@ -365,16 +588,46 @@ void Scene::build() {
     twitterButton.onClick = {[&app] { app.twitterButtonPressend(); }};
     emailButton.onClick = {[&app] { app.emailButtonPressed(); }};
 
+    nightDisplayButton.onClick = {[&nightDisplaySwitch] { nightDisplaySwitch.SwitchIcon(); }};
+    settingsButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); }};
+    settingsCloseButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); }};
+    privacyPolicyButton.onClick = {[&settingsCtrl] { settingsCtrl.showPrivacyPolicy(); }};
+    audioButton.onClick = {[&settingsCtrl] { settingsCtrl.showAudioPanel(); }};
+    displayButton.onClick = {[&settingsCtrl] { settingsCtrl.showDisplayPanel(); }};
+    vibrationsButton.onClick = {[&settingsCtrl] { settingsCtrl.showVibrationsPanel(); }};
+    audioBackButton.onClick = {[&settingsCtrl] { settingsCtrl.hideAudioPanel(); }};
+    displayBackButton.onClick = {[&settingsCtrl] { settingsCtrl.hideDisplayPanel(); }};
+    vibrationsBackButton.onClick = {[&settingsCtrl] { settingsCtrl.hideVibrationsPanel(); }};
+    ratioSlider.onValueChanged = {[&app](float v) { app.setInspirationRatio(v); }};
+    ratioSlider.onPointerDown = {[&ratioNoClick] { ratioNoClick.onPointerDown(); }};
+    playEndSessionSoundToggle.onValueChanged = {[&app](bool on) { app.togglePlayEndSessionSound(on); }};
+    sessionUIDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onSessionUIDisplayChanged(); }};
+    breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
+    breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
+    for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
+        breatherSwatches[i]->onClick = {
+            [&displayCtrl, i] { displayCtrl.setBreatherColor(static_cast<int>(i)); }};
+    }
+    for (std::size_t i = 0; i < backgroundSwatches.size(); ++i) {
+        backgroundSwatches[i]->onClick = {
+            [&displayCtrl, i] { displayCtrl.setBackgroundColor(static_cast<int>(i)); }};
+    }
+
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    // The panels prepare themselves (buttons off, hidden) before AppControl's start opens
-    // the launch page; the mode selector folds before it, since a page opening folds it.
-    m_awakeOrder = {&app, &infoPanel, &privacyPanel};
-    m_startOrder = {&modeSelector, &app,        &breather,  &background,     &topHUD,
-                    &freqDispl,    &accessible, &startCtrl, &unlockLabelText};
+    // The text panels prepare themselves (buttons off, hidden) before AppControl's start
+    // opens the launch page; the mode selector folds first, since a page opening folds it.
+    m_awakeOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
+    m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
+    m_startOrder = {&modeSelector,     &app,       &breather,           &audioMgr,     &background,
+                    &topHUD,           &freqDispl, &accessible,         &startCtrl,    &unlockLabelText,
+                    &audioSwitch,      &uiCtrl,    &nightDisplaySwitch, &settingsCtrl, &displayCtrl,
+                    &resolutionChecker};
+    m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
+    m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &infoPanel, &privacyPanel};
-    m_backgroundOrder = {&app, &startCtrl};
+    m_updateOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
 }
@@ -409,6 +662,10 @@ void Scene::quit() {
     for (const auto& component : m_components.all()) component->onApplicationQuit();
     m_components.clear();
     m_quit = true;
+}
+
+void Scene::screenSizeChanged() {
+    if (auto* screenRect = m_widgets.find<RectLayout>("screenRect")) screenRect->sizeChanged();
 }
 
 bool Scene::click(const std::string& widget) {

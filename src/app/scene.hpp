@@ -30,6 +30,9 @@ public:
     // tweens, then delayed calls. Control events are delivered before, as they come.
     void frame();
     void setBackground(bool inBackground);
+    // The host reports a new screen size (a rotation, a split screen): the screen-sized
+    // element tells every safe-area frame to lay itself out again.
+    void screenSizeChanged();
     // The application quits: its last save, then every component is destroyed.
     void quit();
 

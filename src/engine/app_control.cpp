@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/settings_file.hpp"
+#include "audio/audio_manager.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -13,8 +15,10 @@
 #include "ui/bottom_hud_controller.hpp"
 #include "ui/help_layer.hpp"
 #include "ui/message_box.hpp"
+#include "ui/settings_panel_controller.hpp"
 #include "ui/start_button_controller.hpp"
 #include "ui/top_hud_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tobrel {
 
@@ -32,12 +36,15 @@ void AppControl::awake() {
     host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);
     loadUserSettings();
     m_settingsChanged = true;
-    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(host.vibration.hasVibrator());
+    const bool hasVibrator = host.vibration.hasVibrator();
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->showVibrationButton(hasVibrator);
+    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->showVibrationsButton(hasVibrator);
     saveUserSettings();
 }
 
 // Once the scene is in place.
 void AppControl::start() {
+    m_audioMgr = AudioManager::getInstance(context());
     m_userSettings->setRunCounter(m_userSettings->RunCounter() + 1);
     m_timerState = TimerState::Stopped;
     m_sessionPrevElapsedTime = 0.0f;
@@ -98,7 +105,7 @@ void AppControl::update() {
     const TimerState s0 = m_timerState;
 
     // 1. Hand the sleep time-out back once the guidance has fallen silent.
-    if (m_waitForAudioStoppedToSleep) {
+    if (m_waitForAudioStoppedToSleep && (m_audioMgr == nullptr || !m_audioMgr->isPlaying())) {
         host.screen.setSleepTimeout(SleepTimeout::SystemSetting);
         m_waitForAudioStoppedToSleep = false;
     }
@@ -109,6 +116,7 @@ void AppControl::update() {
         if (touches > 0 || host.input.primaryButtonDown()) {
             m_lastUIActionTime = clock;
             if (m_uiDimmed) {
+                if (uiCtrl != nullptr) uiCtrl->unDim();
                 m_uiDimmed = false;
                 if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
             }
@@ -126,6 +134,7 @@ void AppControl::update() {
     if (m_settingsChanged) {
         m_cycleTotalElapsedTime = 0.0f;
         if (breather != nullptr) breather->updateSpeeds();
+        if (settingsPanelCtrl != nullptr) settingsPanelCtrl->update();
         if (topHUDCtrl != nullptr) topHUDCtrl->updateDurations(m_sessionTotalElapsedTime);
         if (freqDisplCtrl != nullptr) freqDisplCtrl->update();
         updateTargetModeParams();
@@ -140,6 +149,7 @@ void AppControl::update() {
             topHUDCtrl->update(m_sessionTotalElapsedTime);
         }
         if (!m_uiDimmed && m_allowUIDim && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
+            if (uiCtrl != nullptr) uiCtrl->dim();
             m_uiDimmed = true;
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
@@ -159,6 +169,13 @@ void AppControl::update() {
 void AppControl::completeSession() {
     const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
+    const UserSettings& s = *m_userSettings;
+    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver();
+    if (s.VibrateGeneral && s.VibrateEndSession) {
+        if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
+            vibrator->vibrateEndSession(s.VibrateDurationEndSession);
+        }
+    }
     m_sessionPrevElapsedTime += clock - m_sessionStartTime;
     if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(false);
     showButton(stopBttn, true);
@@ -189,6 +206,7 @@ void AppControl::startButtonPressed() {
             showButton(shareBttn, false);
             setLockInteractable(true);
             host.screen.setSleepTimeout(SleepTimeout::NeverSleep);
+            if (settingsPanelCtrl != nullptr) settingsPanelCtrl->close();
             break;
         case TimerState::Completed:
             break;
@@ -331,6 +349,7 @@ void AppControl::onModeChanged(Mode newMode) {
 }
 
 void AppControl::lockButtonPressed() {
+    if (uiCtrl != nullptr) uiCtrl->dim();
     m_uiDimmed = true;
     if (lockScreen != nullptr) lockScreen->setShown(true);
     setLockInteractable(false);
@@ -340,19 +359,30 @@ void AppControl::lockButtonPressed() {
 void AppControl::onScreenUnlocked() {
     if (m_timerState == TimerState::Running) setLockInteractable(true);
     m_screenLocked = false;
+    if (uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
 }
 
 void AppControl::toggleNightDisplay() {
     UserSettings& s = *m_userSettings;
-    if (s.FirstNightDisplay()) s.setFirstNightDisplay(false);
+    if (s.FirstNightDisplay()) {
+        s.setFirstNightDisplay(false);
+        if (infoPanelCtrl != nullptr) infoPanelCtrl->openHelpPage("NightDisplay");
+    }
     s.NightDisplay = !s.NightDisplay;
+    // The limit outlines have no place in the dark; they come back with the day display.
+    if (s.DisplayBreatherLimits() && uiCtrl != nullptr) uiCtrl->DisplayBreatherLimits(!s.NightDisplay);
     updateShowBreather();
+    if (uiCtrl != nullptr) uiCtrl->setNightDisplay(s.NightDisplay);
 }
 
 void AppControl::toggleVibrateGeneral() {
     m_userSettings->VibrateGeneral = !m_userSettings->VibrateGeneral;
     saveUserSettings();
+}
+
+void AppControl::enableSoundButton(bool enabled) {
+    if (bottomHudCtrl != nullptr) bottomHudCtrl->enableSoundButton(enabled);
 }
 
 void AppControl::togglePlayEndSessionSound(bool play) {
@@ -388,6 +418,8 @@ void AppControl::emailButtonPressed() {
 
 void AppControl::displayPrivacyPolicy() {
     if (privacyPanel == nullptr) return;
+    // The privacy link sits in the settings panel, which this closes.
+    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->settingsButtonPressed();
     if (m_lang != nullptr)
         privacyPanel->configureButton(ButtonPosition::Center, true, m_lang->getString("ok"));
     privacyPanel->open();
@@ -403,6 +435,7 @@ void AppControl::onBackground() {
 }
 
 void AppControl::onForeground() {
+    if (m_uiDimmed && uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
 }

@@ -12,6 +12,7 @@
 
 namespace tobrel {
 
+class AudioManager;
 class BottomHUDController;
 class Breather;
 class Button;
@@ -22,9 +23,11 @@ class Lang;
 class MessageBox;
 class Node;
 class SettingsFile;
+class SettingsPanelController;
 class StartButtonController;
 class TextPanelController;
 class TopHUDController;
+class UIController;
 
 // The hub: owns the settings record, the session timer and the interface flags, and
 // runs the frame step that is the main loop.
@@ -49,6 +52,8 @@ public:
     TopHUDController* topHUDCtrl = nullptr;
     BottomHUDController* bottomHudCtrl = nullptr;
     FrequencyDisplaysController* freqDisplCtrl = nullptr;
+    UIController* uiCtrl = nullptr;
+    SettingsPanelController* settingsPanelCtrl = nullptr;
     Node* lockScreen = nullptr;
     InfoPanelController* infoPanelCtrl = nullptr;
     TextPanelController* privacyPanel = nullptr;
@@ -92,6 +97,7 @@ public:
     void toggleNightDisplay();
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
+    void enableSoundButton(bool enabled);
 
     // Engine.
     void newCycleStarts();
@@ -150,6 +156,7 @@ private:
     std::string m_userSettingsFile;
     bool m_isFirstRun = false;
     Lang* m_lang = nullptr;
+    AudioManager* m_audioMgr = nullptr;
     SwipeRecognizer m_swipes;
 
     TimerState m_timerState = TimerState::Stopped;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/audio_manager.hpp"
 #include "engine/app_control.hpp"
+#include "haptics/vibrator.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 
@@ -23,6 +25,7 @@ void Breather::start() {
     m_appCtrl = Singleton<AppControl>::instance(context());
     if (m_appCtrl == nullptr) return;
     m_userSettings = &m_appCtrl->userSettings();
+    m_audioMgr = AudioManager::getInstance(context());
     m_appCtrl->OnSessionCompleted.subscribe(this, [this] { onSessionCompleted(); });
     setScale(m_minScale());
     setColor(m_userSettings->BreatherColor());
@@ -49,8 +52,7 @@ void Breather::Breathe() {
         if (m_splineTimeCursor > 1.0f) {
             m_splineTimeCursor = 1.0f;
             m_inhale = false;
-            ++m_phaseCounter;
-            // The guidance sound and the vibration cue of the phase change join here.
+            phaseChanged(true);
         }
     } else {
         m_splineTimeCursor -= dt * m_exhaleSpeed;
@@ -59,10 +61,25 @@ void Breather::Breathe() {
             updateSpeeds();
             m_splineTimeCursor = 0.0f;
             m_inhale = true;
-            ++m_phaseCounter;
+            phaseChanged(false);
         }
     }
     setScale(calcCurrentScale(m_splineTimeCursor));
+}
+
+void Breather::phaseChanged(bool endOfInhale) {
+    if (m_userSettings == nullptr) {
+        ++m_phaseCounter;
+        return;
+    }
+    const UserSettings& s = *m_userSettings;
+    if (m_audioMgr != nullptr) m_audioMgr->playNextSound(s.PlaySounds());
+    ++m_phaseCounter;
+    if (s.VibrateGeneral && s.VibrateEndPhase) {
+        if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
+            vibrator->vibrate(endOfInhale ? s.VibrateDurationEndInhale : s.VibrateDurationEndExhale);
+        }
+    }
 }
 
 float Breather::calcCurrentScale(float position) const {

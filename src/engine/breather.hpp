@@ -5,6 +5,7 @@
 namespace tobrel {
 
 class AppControl;
+class AudioManager;
 class Node;
 class OpacityGroup;
 class UserSettings;
@@ -47,6 +48,8 @@ public:
 
 private:
     void setScale(float scale);
+    // The cues of a phase change: the next guidance clip, the count, the vibration.
+    void phaseChanged(bool endOfInhale);
 
     bool m_inhale = INHALE_FIRST;
     float m_splineTimeCursor = INITIAL_TIME_CURSOR;
@@ -54,6 +57,7 @@ private:
     float m_exhaleSpeed = 0.0f;
     int m_phaseCounter = 0;
     AppControl* m_appCtrl = nullptr;
+    AudioManager* m_audioMgr = nullptr;
     UserSettings* m_userSettings = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/info_panel_controller.hpp"
 #include "text/lang.hpp"
+#include "ui/settings_panel_controller.hpp"
 
 namespace tobrel {
 
@@ -51,6 +52,10 @@ void ModeSelector::start() {
 void ModeSelector::open() {
     // Unfolding waits while a panel has the screen.
     if (isOpen || (infoPanel != nullptr && infoPanel->isOpen())) return;
+    if (m_appCtrl != nullptr && m_appCtrl->settingsPanelCtrl != nullptr &&
+        m_appCtrl->settingsPanelCtrl->isOpen()) {
+        return;
+    }
     for (Mode mode : COLUMN) {
         if (ModeButton* button = buttonOf(mode)) button->show(modeButtonYPositions[mode]);
     }

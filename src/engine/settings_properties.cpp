@@ -5,8 +5,6 @@
 
 namespace tobrel {
 
-namespace {
-
 const char* hapticTypeName(HapticType t) {
     switch (t) {
         case HapticType::SelectionChange:
@@ -28,6 +26,8 @@ const char* hapticTypeName(HapticType t) {
     }
     return "";
 }
+
+namespace {
 
 // Looks a value name up among the enumeration's values.
 template <class E, int N>

@@ -22,6 +22,8 @@ struct SettingProperty {
 };
 
 std::span<const SettingProperty> settingProperties();
+// The name of a haptic kind, as the settings file writes it ("ImpactHeavy").
+const char* hapticTypeName(HapticType type);
 const SettingProperty* findSettingProperty(const std::string& name);
 
 }  // namespace tobrel

@@ -16,6 +16,7 @@ SimApp::SimApp(const SimOptions& options)
     m_host.vibration.setHasVibrator(options.vibrator);
     m_host.system.setCanQuit(options.canQuit);
     m_host.screen.setSize(options.width, options.height);
+    if (options.safeArea) m_host.screen.setSafeArea(*options.safeArea);
     m_scene = std::make_unique<Scene>(m_host.host());
     m_scene->awake();
     m_scene->start();
@@ -97,6 +98,16 @@ void SimApp::touchNextFrame(std::vector<Touch> touches) {
 
 void SimApp::setBackground(bool inBackground) {
     m_scene->setBackground(inBackground);
+}
+
+void SimApp::resize(int width, int height) {
+    m_host.screen.setSize(width, height);
+    m_scene->screenSizeChanged();
+}
+
+void SimApp::setSafeArea(Rect area) {
+    m_host.screen.setSafeArea(area);
+    m_scene->screenSizeChanged();
 }
 
 void SimApp::quit() {

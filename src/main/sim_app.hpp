@@ -30,6 +30,8 @@ struct SimOptions {
     bool canQuit = true;
     int width = 1080;
     int height = 1920;
+    // The whole screen when not given.
+    std::optional<Rect> safeArea;
     float frameTime = 1.0f / 60.0f;
 };
 
@@ -70,6 +72,10 @@ public:
     void touchNextFrame(std::vector<Touch> touches);
 
     void setBackground(bool inBackground);
+    // The screen turns or changes size (its safe area becomes the whole screen), or its safe
+    // area changes; either way the host reports the new size to the scene.
+    void resize(int width, int height);
+    void setSafeArea(Rect area);
     // The end of the application's life, with its last save. Idempotent.
     void quit();
     bool quitted() const { return m_quit; }

@@ -105,6 +105,7 @@ void tobrel_web_visibility(int visible) {
 
 void tobrel_web_resize() {
     app().host.screen.refresh();
+    if (scene() != nullptr) scene()->screenSizeChanged();
 }
 
 void tobrel_web_share_done(int id, int outcome) {

@@ -16,6 +16,9 @@ public:
     virtual std::optional<std::string> loadText(const std::string& path) const = 0;
     // An audio clip, or null when it is missing or not a sound.
     virtual std::shared_ptr<const AudioClip> loadAudio(const std::string& path) const = 0;
+    // A hint that the clip at `path` will be asked for soon: a host that fetches clips over
+    // the network starts fetching and decoding it now. Nothing is loaded or reported.
+    virtual void prepareAudio(const std::string& /*path*/) const {}
 };
 
 }  // namespace tobrel

@@ -130,6 +130,17 @@ TweenHandle Tweens::moveLocalY(Node& node, float to, float duration, Ease ease) 
     return t;
 }
 
+TweenHandle Tweens::moveLocal(Node& node, Vec2 to, float duration, Ease ease) {
+    auto t = sequence();
+    t->join([&node] { return node.localPosition().x; },
+            [&node](float v) {
+                node.setLocalPosition({v, node.localPosition().y});
+            },
+            to.x, duration, ease, &node);
+    joinMoveLocalY(*t, node, to.y, duration, ease);
+    return t;
+}
+
 TweenHandle Tweens::sliderValue(Slider& slider, float to, float duration, Ease ease) {
     auto t = sequence();
     t->join([&slider] { return slider.value(); }, [&slider](float v) { slider.setValue(v); }, to, duration,

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/geometry.hpp"
+
 namespace tobrel {
 
 class Label;
@@ -67,6 +69,7 @@ public:
     TweenHandle fade(OpacityGroup& group, float to, float duration, Ease ease = Ease::OutQuad);
     TweenHandle fade(Label& label, float to, float duration, Ease ease = Ease::OutQuad);
     TweenHandle moveLocalY(Node& node, float to, float duration, Ease ease = Ease::OutQuad);
+    TweenHandle moveLocal(Node& node, Vec2 to, float duration, Ease ease = Ease::OutQuad);
     TweenHandle sliderValue(Slider& slider, float to, float duration, Ease ease = Ease::OutQuad);
     // An empty sequence to join parts to.
     TweenHandle sequence();

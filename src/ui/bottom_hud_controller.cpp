@@ -1,5 +1,6 @@
 #include "ui/bottom_hud_controller.hpp"
 
+#include "audio/audio_switch_button.hpp"
 #include "platform/context.hpp"
 #include "platform/toolkit/controls.hpp"
 
@@ -19,6 +20,10 @@ void BottomHUDController::displayQuitButton() {
     if (quitButton != nullptr && context().host.system.platform() == PlatformKind::IPhone) {
         quitButton->setShown(false);
     }
+}
+
+void BottomHUDController::enableSoundButton(bool enabled) {
+    if (audioSwitchButton != nullptr) audioSwitchButton->enable(enabled);
 }
 
 }  // namespace tobrel

@@ -4,10 +4,11 @@
 
 namespace tobrel {
 
+class AudioSwitchButton;
 class Button;
 class Widget;
 
-// The bottom bar's info, help, quit and vibration buttons: enabled, disabled, shown or
+// The bottom bar's info, help, quit, vibration and sound buttons: enabled, disabled, shown or
 // hidden as panels open and close and as the device allows.
 class BottomHUDController : public Component {
 public:
@@ -17,10 +18,12 @@ public:
     Button* helpButton = nullptr;
     Button* quitButton = nullptr;
     Widget* vibrationButton = nullptr;
+    AudioSwitchButton* audioSwitchButton = nullptr;
 
     void enableInfoButtons(bool enabled);
     void showVibrationButton(bool show);
     void displayQuitButton();
+    void enableSoundButton(bool enabled);
 };
 
 }  // namespace tobrel

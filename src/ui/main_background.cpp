@@ -7,8 +7,13 @@
 namespace tobrel {
 
 void MainBackground::start() {
-    if (AppControl* app = Singleton<AppControl>::instance(context()))
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (app == nullptr) return;
+    if (app->userSettings().NightDisplay) {
+        setColor(NIGHT_COLOR);
+    } else {
         setColor(app->userSettings().BackgroundColor());
+    }
 }
 
 }  // namespace tobrel

@@ -4,9 +4,11 @@
 
 namespace tobrel {
 
-// The full-screen background, in the record's background colour.
+// The full-screen background: the record's background colour, black in night display.
 class MainBackground : public ColoredUIElement {
 public:
+    static constexpr Color NIGHT_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
+
     using ColoredUIElement::ColoredUIElement;
 
     void start() override;

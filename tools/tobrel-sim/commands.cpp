@@ -1,5 +1,6 @@
 #include "commands.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -58,6 +59,28 @@ void touch(sim::SimApp& app, const json& list) {
     app.touchNextFrame(std::move(touches));
 }
 
+int screenLength(const json& value, const char* what) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() <= 0 || value.get<std::int64_t>() > 100000) {
+        throw CommandError(std::string(what) + " must be a whole number of pixels from 1 to 100000");
+    }
+    return value.get<int>();
+}
+
+void resize(sim::SimApp& app, const json& size) {
+    if (!size.is_array() || size.size() != 2) throw CommandError("resize takes [width, height]");
+    app.resize(screenLength(size[0], "width"), screenLength(size[1], "height"));
+}
+
+void safeArea(sim::SimApp& app, const json& area) {
+    if (!area.is_array() || area.size() != 4 ||
+        !std::all_of(area.begin(), area.end(), [](const json& v) { return v.is_number(); })) {
+        throw CommandError("safeArea takes [x, y, width, height]");
+    }
+    const auto x = area[0].get<float>();
+    const auto y = area[1].get<float>();
+    app.setSafeArea({x, y, x + area[2].get<float>(), y + area[3].get<float>()});
+}
+
 void drag(sim::SimApp& app, const json& d) {
     if (!d.is_object()) throw CommandError("drag must be an object");
     const int fingers = d.value("fingers", 1);
@@ -114,6 +137,10 @@ std::string run(sim::SimApp& app, const json& command) {
     } else if (name == "background") {
         if (!arg.is_boolean()) throw CommandError("background takes true or false");
         app.setBackground(arg.get<bool>());
+    } else if (name == "resize") {
+        resize(app, arg);
+    } else if (name == "safeArea") {
+        safeArea(app, arg);
     } else if (name == "get") {
         if (!arg.is_string()) throw CommandError("get takes a path");
         auto value = readPath(app, arg.get<std::string>());

@@ -1,6 +1,7 @@
 // tobrel-sim: the whole application on the simulated host, driven by one JSON object per
 // line on standard input, printing JSON lines. See the README for the commands.
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -13,7 +14,27 @@ namespace {
 
 void usage() {
     std::cerr << "usage: tobrel-sim [--data DIR] [--resources DIR] [--lang LANGUAGE] "
-                 "[--platform Android|iPhone|Other] [--vibrator|--no-vibrator] [--screen WxH] [--fps N]\n";
+                 "[--platform Android|iPhone|Other] [--vibrator|--no-vibrator] [--screen WxH] [--safe-area "
+                 "x,y,w,h] [--fps N]\n";
+}
+
+// "x,y,w,h" in pixels, y up from the bottom left.
+tobrel::Rect parseSafeArea(const std::string& text) {
+    float v[4];
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = text.find(',', at);
+        if ((i < 3) == (end == std::string::npos)) throw std::invalid_argument("--safe-area takes x,y,w,h");
+        std::size_t used = 0;
+        const std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        v[i] = std::stof(piece, &used);
+        if (used != piece.size() || !std::isfinite(v[i]))
+            throw std::invalid_argument("--safe-area takes x,y,w,h");
+        at = end + 1;
+    }
+    if (v[2] < 0.0f || v[3] < 0.0f)
+        throw std::invalid_argument("--safe-area takes a width and height of 0 or more");
+    return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
 }
 
 // Throws std::invalid_argument (or the number parsers' errors) on a bad command line.
@@ -53,6 +74,8 @@ void parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
             options.width = std::stoi(s.substr(0, x));
             options.height = std::stoi(s.substr(x + 1));
             if (options.width <= 0 || options.height <= 0) throw std::invalid_argument("--screen takes WxH");
+        } else if (arg == "--safe-area") {
+            options.safeArea = parseSafeArea(value());
         } else if (arg == "--fps") {
             const double fps = std::stod(value());
             if (!(fps > 0.0)) throw std::invalid_argument("--fps must be positive");

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "audio/audio_manager.hpp"
+#include "audio/audio_set.hpp"
+#include "audio/audio_sets_manager.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/mode_selector.hpp"
@@ -11,7 +14,11 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/info_panel_controller.hpp"
 #include "ui/help_layer.hpp"
+#include "ui/main_background.hpp"
 #include "ui/message_box.hpp"
+#include "ui/safe_area.hpp"
+#include "ui/settings_panel_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tobrel::runner {
 
@@ -120,6 +127,127 @@ const ModeSelector* modeSelector(const AppControl& control) {
     return control.infoPanelCtrl != nullptr ? control.infoPanelCtrl->modeSelector : nullptr;
 }
 
+// A clip by its catalogue name (the resource path without its folder), or null for none.
+json clipName(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string folder = AudioSet::CLIPS_FOLDER;
+    return path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path;
+}
+
+json clipName(const std::shared_ptr<const AudioClip>& clip) {
+    return clip == nullptr ? json(nullptr) : clipName(clip->name);
+}
+
+json audioSources(sim::SimApp& app) {
+    const AudioManager* player = AudioManager::getInstance(app.scene().context());
+    if (player == nullptr) return nullptr;
+    json sources = json::object();
+    for (const auto& [name, source] : {std::pair{"audioSource1", &player->audioSource1()},
+                                       std::pair{"audioSource2", &player->audioSource2()},
+                                       std::pair{"endSessionSource", &player->endSessionSource()}}) {
+        sources[name] = {{"clip", clipName(source->clip())},
+                         {"volume", floatJson(source->volume())},
+                         {"playing", source->isPlaying()}};
+    }
+    return sources;
+}
+
+json audioSet(sim::SimApp& app) {
+    AudioManager* player = AudioManager::getInstance(app.scene().context());
+    if (player == nullptr || player->audioSetsManager() == nullptr) return nullptr;
+    const int index = player->currentAudioSetIndex();
+    return {{"index", index},
+            {"name", player->audioSetsManager()->AudioSetsList()[std::size_t(index)].Name()}};
+}
+
+json audioEvents(sim::SimApp& app) {
+    json events = json::array();
+    for (const sim::AudioEvent& e : app.host().audio.events()) {
+        events.push_back({{"clock", floatJson(e.time)},
+                          {"source", e.source},
+                          {"kind", e.kind},
+                          {"clip", clipName(e.clip)}});
+    }
+    return events;
+}
+
+json vibrations(sim::SimApp& app) {
+    json cues = json::array();
+    for (const sim::VibrationRecord& r : app.host().vibration.records()) {
+        json cue = {{"clock", floatJson(r.time)}, {"kind", r.kind}};
+        if (r.kind == "vibrate") cue["milliseconds"] = r.milliseconds;
+        if (r.kind == "pattern") cue["pattern"] = r.pattern;
+        if (r.kind == "haptic") cue["haptic"] = hapticTypeName(r.haptic);
+        cues.push_back(std::move(cue));
+    }
+    return cues;
+}
+
+json vec(Vec2 v) {
+    return {floatJson(v.x), floatJson(v.y)};
+}
+
+json rectJson(const Rect& r) {
+    return {floatJson(r.xMin), floatJson(r.yMin), floatJson(r.xMax - r.xMin), floatJson(r.yMax - r.yMin)};
+}
+
+json settingsPanel(const AppControl& control) {
+    const SettingsPanelController* panel = control.settingsPanelCtrl;
+    if (panel == nullptr) return nullptr;
+    return {{"open", panel->isOpen()},
+            {"page", displayedOptionsName(panel->displayedOptions())},
+            {"moving", panel->panelIsMoving()}};
+}
+
+json dim(const AppControl& control) {
+    json out = {{"dimmed", control.uiDimmed()}};
+    if (const UIController* ui = control.uiCtrl) {
+        for (auto [name, group] : {std::pair{"topHUD", ui->topHUD}, std::pair{"hud", ui->hud},
+                                   std::pair{"freqHUD", ui->freqHUD}}) {
+            if (group == nullptr) continue;
+            out[name] = {{"alpha", floatJson(group->alpha())}, {"interactable", group->interactable()}};
+        }
+    }
+    return out;
+}
+
+json nightDisplay(sim::SimApp& app) {
+    json out = {{"on", app.app().userSettings().NightDisplay}};
+    if (const UIController* ui = app.app().uiCtrl) {
+        if (ui->mainBackground != nullptr && ui->mainBackground->coloredElement != nullptr) {
+            const Color c = ui->mainBackground->coloredElement->color();
+            out["background"] = {floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)};
+        }
+        if (ui->breatherMin != nullptr && ui->breatherMax != nullptr) {
+            out["limitsShown"] = ui->breatherMin->shown() && ui->breatherMax->shown();
+        }
+    }
+    return out;
+}
+
+// The screen, its safe area, and where each safe-area frame lies on it, in pixels
+// ([x, y, width, height], y up).
+json safeArea(sim::SimApp& app) {
+    const Screen& screen = app.host().screen;
+    const auto w = static_cast<float>(screen.width());
+    const auto h = static_cast<float>(screen.height());
+    json elements = json::object();
+    for (const SafeArea* area : app.scene().context().components.findAll<SafeArea>()) {
+        const RectLayout* r = area->rectTransform;
+        if (r == nullptr) continue;
+        const Vec2 s = r->lossyScale();
+        const Rect onScreen{
+            r->anchorMin().x * w + r->offsetMin().x * s.x, r->anchorMin().y * h + r->offsetMin().y * s.y,
+            r->anchorMax().x * w + r->offsetMax().x * s.x, r->anchorMax().y * h + r->offsetMax().y * s.y};
+        elements[r->name()] = {{"offsetMin", vec(r->offsetMin())},
+                               {"offsetMax", vec(r->offsetMax())},
+                               {"rect", rectJson(onScreen)}};
+    }
+    return {{"screen", {screen.width(), screen.height()}},
+            {"safeArea", rectJson(screen.safeArea())},
+            {"elements", elements}};
+}
+
 }  // namespace
 
 json floatJson(float value) {
@@ -150,6 +278,14 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "helpLayer") return helpLayer(control);
     if (path == "openedAddresses") return app.host().system.openedUrls();
     if (path == "sharedTexts") return app.host().system.sharedTexts();
+    if (path == "audio.sources") return audioSources(app);
+    if (path == "audio.set") return audioSet(app);
+    if (path == "audio.events") return audioEvents(app);
+    if (path == "vibrations") return vibrations(app);
+    if (path == "settingsPanel") return settingsPanel(control);
+    if (path == "dim") return dim(control);
+    if (path == "nightDisplay") return nightDisplay(app);
+    if (path == "safeArea") return safeArea(app);
     if (path == "log") return takeLog(app);
     if (path == "file") {
         auto text = app.settingsFileText();
@@ -176,10 +312,31 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
 
 json readAll(sim::SimApp& app) {
     json all = json::object();
-    for (const char* path :
-         {"timerState", "elapsed", "clock", "breather.scale", "breather.position", "breather.inhale",
-          "breather.phaseCounter", "completedEvents", "mode", "modeSelector.isOpen", "launchPage",
-          "infoPanel", "textPanel.open", "messageBox", "helpLayer", "openedAddresses", "sharedTexts"}) {
+    for (const char* path : {"timerState",
+                             "elapsed",
+                             "clock",
+                             "breather.scale",
+                             "breather.position",
+                             "breather.inhale",
+                             "breather.phaseCounter",
+                             "completedEvents",
+                             "settingsPanel",
+                             "dim",
+                             "nightDisplay",
+                             "safeArea",
+                             "audio.sources",
+                             "audio.set",
+                             "audio.events",
+                             "vibrations",
+                             "mode",
+                             "modeSelector.isOpen",
+                             "launchPage",
+                             "infoPanel",
+                             "textPanel.open",
+                             "messageBox",
+                             "helpLayer",
+                             "openedAddresses",
+                             "sharedTexts"}) {
         all[path] = *readPath(app, path);
     }
     for (const SettingProperty& property : settingProperties()) {

@@ -2,7 +2,7 @@
 // The core's property changes of a frame are queued, then written in one batch; a property
 // is written only when its value changed. Texts go through textContent, accessible names
 // through aria-label. Control events go back to the core by widget number.
-// A text panel (role="dialog") opened by its "Open" trigger takes the focus and makes the
+// A text panel (class "panel", a dialog) opened by its "Open" trigger takes the focus and makes the
 // screen behind it inert; Escape presses its data-escape button; on "Close" the focus
 // goes back to where it was. A scroll view (data-scroll) reports its heights to the core
 // and takes the content offset the core gives it.
@@ -31,7 +31,7 @@ mergeInto(LibraryManager.library, {
     },
 
     openDialogs: function () {
-      return Array.prototype.filter.call(document.querySelectorAll('[role="dialog"]'), function (el) {
+      return Array.prototype.filter.call(document.querySelectorAll('.panel[role="dialog"]'), function (el) {
         return !el.hidden && el.getAttribute('data-trigger') === 'Open';
       });
     },
@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
       var open = TobrelWidgets.openDialogs();
       var top = open[open.length - 1];
       Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
-        if (el.getAttribute('role') !== 'dialog' && !el.classList.contains('message-box')) el.inert = open.length > 0;
+        if (!el.classList.contains('panel') && !el.classList.contains('message-box')) el.inert = open.length > 0;
       });
       while (TobrelWidgets.focusBefore.length > open.length) {
         var back = TobrelWidgets.focusBefore.pop();
@@ -208,7 +208,7 @@ mergeInto(LibraryManager.library, {
           );
           break;
         case 'trigger':
-          if (el.getAttribute('role') === 'dialog') TobrelWidgets.dialogTrigger(el, value);
+          if (el.classList.contains('panel')) TobrelWidgets.dialogTrigger(el, value);
           el.setAttribute('data-trigger', value);
           break;
         case 'contentX':
@@ -231,7 +231,7 @@ mergeInto(LibraryManager.library, {
     if (!el) return;
     TobrelWidgets.bind(widget, el, TobrelWidgets.kind(el));
     if (el.hasAttribute('data-scroll')) TobrelWidgets.observeScroll(widget, el);
-    if (el.getAttribute('role') === 'dialog' && !TobrelWidgets.keysBound) {
+    if (el.classList.contains('panel') && !TobrelWidgets.keysBound) {
       document.addEventListener('keydown', TobrelWidgets.onKey);
       TobrelWidgets.keysBound = true;
     }

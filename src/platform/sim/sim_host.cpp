@@ -21,6 +21,16 @@ void SimAudioSource::play() {
     m_playing = true;
     m_startedAt = m_clock.exactTime();
     ++m_playCount;
+    record("play");
+}
+
+void SimAudioSource::stop() {
+    m_playing = false;
+    record("stop");
+}
+
+void SimAudioSource::record(const char* kind) {
+    m_events.push_back({m_clock.time(), m_name, kind, m_clip ? m_clip->name : std::string()});
 }
 
 bool SimAudioSource::isPlaying() const {
@@ -31,7 +41,7 @@ bool SimAudioSource::isPlaying() const {
 }
 
 std::unique_ptr<AudioSource> SimAudio::createSource(const std::string& name) {
-    auto src = std::make_unique<SimAudioSource>(name, m_clock);
+    auto src = std::make_unique<SimAudioSource>(name, m_clock, m_events);
     m_sources[name] = src.get();
     return src;
 }
@@ -66,6 +76,42 @@ double wavLength(const std::string& bytes) {
     return -1;
 }
 
+// Length in seconds of an MPEG audio Layer III file, from its frame headers; negative when
+// it holds no frame. An ID3v2 tag in front is skipped, and a leading Xing/Info frame (the
+// encoder's table of contents, silent) is not counted.
+double mp3Length(const std::string& bytes) {
+    auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])); };
+    std::size_t at = 0;
+    if (bytes.size() >= 10 && bytes.compare(0, 3, "ID3") == 0) {
+        at = 10 +
+             ((byte(6) & 0x7Fu) << 21 | (byte(7) & 0x7Fu) << 14 | (byte(8) & 0x7Fu) << 7 | (byte(9) & 0x7Fu));
+    }
+    static constexpr int BITRATES_V1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                            112, 128, 160, 192, 224, 256, 320, 0};
+    static constexpr int BITRATES_V2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    static constexpr int RATES_V1[4] = {44100, 48000, 32000, 0};
+    double seconds = 0.0;
+    bool first = true;
+    while (at + 4 <= bytes.size()) {
+        const unsigned b1 = byte(at + 1), b2 = byte(at + 2);
+        const unsigned version = (b1 >> 3) & 3u;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+        if (byte(at) != 0xFFu || (b1 & 0xE0u) != 0xE0u || version == 1u || ((b1 >> 1) & 3u) != 1u) break;
+        const bool mpeg1 = version == 3u;
+        const int kbps = (mpeg1 ? BITRATES_V1 : BITRATES_V2)[b2 >> 4];
+        int rate = RATES_V1[(b2 >> 2) & 3u];
+        if (kbps == 0 || rate == 0) break;
+        if (!mpeg1) rate /= version == 2u ? 2 : 4;
+        const std::size_t frame =
+            static_cast<std::size_t>((mpeg1 ? 144 : 72) * kbps * 1000 / rate) + ((b2 >> 1) & 1u);
+        const bool table =
+            first && (bytes.find("Xing", at) < at + frame || bytes.find("Info", at) < at + frame);
+        if (!table) seconds += static_cast<double>(mpeg1 ? 1152 : 576) / rate;
+        first = false;
+        at += frame;
+    }
+    return seconds > 0.0 ? seconds : -1;
+}
+
 constexpr std::size_t MAX_CLIP_BYTES = 16u << 20;
 
 }  // namespace
@@ -78,11 +124,16 @@ std::optional<std::string> SimResources::loadText(const std::string& path) const
 std::shared_ptr<const AudioClip> SimResources::loadAudio(const std::string& path) const {
     ++m_audioLoads[path];
     if (m_folder.empty()) return nullptr;
-    const auto bytes = readFile(m_folder + "/" + path + ".wav", MAX_CLIP_BYTES);
-    if (!bytes) return nullptr;
-    const double length = wavLength(*bytes);
-    if (length < 0) return nullptr;
-    return std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(length)});
+    using LengthOf = double (*)(const std::string&);
+    for (const auto& [extension, lengthOf] : {std::pair<const char*, LengthOf>{".wav", wavLength},
+                                              std::pair<const char*, LengthOf>{".mp3", mp3Length}}) {
+        const auto bytes = readFile(m_folder + "/" + path + extension, MAX_CLIP_BYTES);
+        if (!bytes) continue;
+        const double length = lengthOf(*bytes);
+        if (length < 0) return nullptr;
+        return std::make_shared<AudioClip>(AudioClip{path, static_cast<float>(length)});
+    }
+    return nullptr;
 }
 
 int SimResources::audioLoads(const std::string& path) const {

@@ -4,7 +4,8 @@
 // audio sources that play for their clip's length on the simulated clock, a real
 // data folder, and recorders for vibrations, opened addresses, shares and log lines.
 // It draws nothing and makes no sound; resources come from a folder on disk
-// (texts as .xml/.txt files, audio clips as .wav files whose length is read from the header).
+// (texts as .xml/.txt files, audio clips as .wav or .mp3 files whose length is read from their
+// headers).
 
 #include <functional>
 #include <map>
@@ -54,9 +55,11 @@ public:
     }
     void setSleepTimeout(SleepTimeout timeout) override { m_sleepTimeout = timeout; }
     SleepTimeout sleepTimeout() const { return m_sleepTimeout; }
+    // A new size brings its own safe area: the whole screen until one is given.
     void setSize(int width, int height) {
         m_width = width;
         m_height = height;
+        m_safeArea.reset();
     }
     void setSafeArea(Rect area) { m_safeArea = area; }
     bool reducedMotion() const override { return m_reducedMotion; }
@@ -70,22 +73,34 @@ private:
     bool m_reducedMotion = false;
 };
 
+// What a source was told to do, and when.
+struct AudioEvent {
+    float time = 0.0f;
+    std::string source;
+    std::string kind;  // "play", "stop"
+    std::string clip;  // the clip's name, empty for none
+};
+
 class SimAudioSource : public AudioSource {
 public:
-    SimAudioSource(std::string name, const SimClock& clock) : m_name(std::move(name)), m_clock(clock) {}
+    SimAudioSource(std::string name, const SimClock& clock, std::vector<AudioEvent>& events)
+        : m_name(std::move(name)), m_clock(clock), m_events(events) {}
     void setClip(std::shared_ptr<const AudioClip> clip) override { m_clip = std::move(clip); }
     std::shared_ptr<const AudioClip> clip() const override { return m_clip; }
     void setVolume(float volume) override { m_volume = volume; }
     float volume() const override { return m_volume; }
     void play() override;
-    void stop() override { m_playing = false; }
+    void stop() override;
     bool isPlaying() const override;
     const std::string& name() const { return m_name; }
     int playCount() const { return m_playCount; }
 
 private:
+    void record(const char* kind);
+
     std::string m_name;
     const SimClock& m_clock;
+    std::vector<AudioEvent>& m_events;
     std::shared_ptr<const AudioClip> m_clip;
     float m_volume = 1.0f;
     bool m_playing = false;
@@ -99,10 +114,13 @@ public:
     std::unique_ptr<AudioSource> createSource(const std::string& name) override;
     // Sources created so far, by name (owned by their components).
     SimAudioSource* source(const std::string& name) const;
+    // Every play and stop of every source, in order.
+    const std::vector<AudioEvent>& events() const { return m_events; }
 
 private:
     const SimClock& m_clock;
     std::map<std::string, SimAudioSource*> m_sources;
+    std::vector<AudioEvent> m_events;
 };
 
 class SimResources : public Resources {

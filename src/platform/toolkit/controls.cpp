@@ -118,7 +118,11 @@ void Slider::setInteractable(bool interactable) {
     if (assign(m_interactable, interactable)) markDirty(INTERACTABLE);
 }
 void Slider::userSetValue(float value) {
-    if (acceptsInput()) setValue(value);
+    if (acceptsInput()) {
+        setValue(value);
+    } else {
+        markDirty(VALUE);  // the host's control, moved anyway, shows the value again
+    }
 }
 void Slider::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);
@@ -143,7 +147,11 @@ void Toggle::setInteractable(bool interactable) {
     if (assign(m_interactable, interactable)) markDirty(INTERACTABLE);
 }
 void Toggle::userSetIsOn(bool on) {
-    if (acceptsInput()) setIsOn(on);
+    if (acceptsInput()) {
+        setIsOn(on);
+    } else {
+        markDirty(VALUE);
+    }
 }
 void Toggle::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);
@@ -168,7 +176,11 @@ void Dropdown::setInteractable(bool interactable) {
     if (assign(m_interactable, interactable)) markDirty(INTERACTABLE);
 }
 void Dropdown::userSetValue(int value) {
-    if (acceptsInput()) setValue(value);
+    if (acceptsInput()) {
+        setValue(value);
+    } else {
+        markDirty(VALUE);
+    }
 }
 void Dropdown::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);

@@ -105,7 +105,8 @@ public:
     void setValueWithoutNotify(float value);
     bool interactable() const { return m_interactable; }
     void setInteractable(bool interactable);
-    // A user's drag from the host.
+    // A user's drag from the host. Refused while the control does not accept input (its
+    // panel closed under the finger, say): the host is then sent the value to show again.
     void userSetValue(float value);
     std::vector<std::function<void(float)>> onValueChanged;
 

@@ -5,6 +5,7 @@
 #include "engine/mode_button.hpp"
 #include "support/sim_fixture.hpp"
 #include "text/info_panel_controller.hpp"
+#include "ui/settings_panel_controller.hpp"
 
 namespace tobrel {
 namespace {
@@ -133,6 +134,17 @@ TEST_F(ModeSelectorTest, ItStaysFoldedWhileAPanelIsOpenAndAPageOpeningFoldsIt) {
     unfold();
     infoPanel().openHelp();
     EXPECT_FALSE(selector().isOpen);
+}
+
+TEST_F(ModeSelectorTest, TheSettingsButtonFoldsItAndAnOpenSettingsPanelKeepsItFolded) {
+    unfold();
+    ASSERT_TRUE(sim().tap("settingsButton"));
+    EXPECT_FALSE(selector().isOpen);
+    EXPECT_TRUE(app().settingsPanelCtrl->isOpen());
+    sim().tap(button("normal"));
+    EXPECT_FALSE(selector().isOpen);
+    sim().tap("settingsButton");
+    unfold();
 }
 
 TEST_F(ModeSelectorTest, TheFirstTargetAndAdvancedChoicesOpenTheirHelpOnceEvenAfterARestart) {

@@ -7,6 +7,7 @@
 
 #include "support/sim_fixture.hpp"
 #include "text/lang.hpp"
+#include "ui/settings_panel_controller.hpp"
 
 namespace tobrel {
 namespace {
@@ -148,6 +149,30 @@ TEST_F(InfoPanelTest, ASessionCompletingUnderAPanelLeavesItInCharge) {
     EXPECT_TRUE(panel().isOpen());
     EXPECT_FALSE(swipesWork());
     sim().tap("infoPanelCenterBttn");
+    EXPECT_TRUE(swipesWork());
+}
+
+TEST_F(InfoPanelTest, TheFirstNightDisplayOpensItsHelpOnce) {
+    app().toggleNightDisplay();
+    EXPECT_TRUE(panel().isOpen());
+    EXPECT_EQ(panel().textName(), "NightDisplay");
+    EXPECT_TRUE(settings().NightDisplay);
+    sim().tap("infoPanelCenterBttn");
+    app().toggleNightDisplay();
+    app().toggleNightDisplay();
+    EXPECT_FALSE(panel().isOpen());
+}
+
+TEST_F(InfoPanelTest, ThePrivacyLinkOfTheSettingsPanelMakesWayForThePrivacyPage) {
+    sim().tap("settingsButton");
+    ASSERT_TRUE(app().settingsPanelCtrl->isOpen());
+    ASSERT_TRUE(sim().tap("privacyPolicyButton"));
+    EXPECT_FALSE(app().settingsPanelCtrl->isOpen());
+    EXPECT_TRUE(privacy().isOpen());
+    EXPECT_FALSE(widget<Button>("settingsButton").acceptsInput());
+    EXPECT_FALSE(swipesWork());
+    sim().tap("privacyPanelCenterBttn");
+    EXPECT_TRUE(widget<Button>("settingsButton").acceptsInput());
     EXPECT_TRUE(swipesWork());
 }
 

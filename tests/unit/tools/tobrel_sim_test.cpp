@@ -151,6 +151,32 @@ TEST_F(TobrelSimTest, ASessionRunsOnTheScriptsClock) {
     EXPECT_NEAR(r.lines[6]["elapsed"].get<double>(), 2.5, 1e-4);
 }
 
+TEST_F(TobrelSimTest, TheSoundsAndVibrationsOfASessionCanBeRead) {
+    const SimRun r = run({
+        getLine("audio.set").dump(),
+        R"({"press": "startBttn"})",
+        R"({"run": 6})",
+        getLine("audio.sources").dump(),
+        getLine("vibrations").dump(),
+        getLine("audio.events").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["audio.set"], json({{"index", 0}, {"name", "soundset_tone"}}));
+    const json& sources = r.lines[1]["audio.sources"];
+    EXPECT_EQ(sources["audioSource2"], json({{"clip", "tone_out"}, {"volume", 0.8}, {"playing", true}}));
+    EXPECT_EQ(sources["endSessionSource"]["clip"], "end_session");
+    const json& cues = r.lines[2]["vibrations"];
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0]["kind"], "vibrate");
+    EXPECT_EQ(cues[0]["milliseconds"], 100);
+    EXPECT_NEAR(cues[0]["clock"].get<double>(), 5.45, 0.02);
+    const json& events = r.lines[3]["audio.events"];
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0],
+              json({{"clock", 0.0}, {"source", "audioSource1"}, {"kind", "play"}, {"clip", "tone_in"}}));
+    EXPECT_EQ(events[1]["source"], "audioSource2");
+}
+
 TEST_F(TobrelSimTest, AMalformedOrUnknownLinePrintsAnErrorAndTheRunGoesOn) {
     const Script bad = {
         "not json",
@@ -183,6 +209,11 @@ TEST_F(TobrelSimTest, AMalformedOrUnknownLinePrintsAnErrorAndTheRunGoesOn) {
         R"({"get": "widget.nobody.text"})",
         R"({"get": "widget.centerText"})",
         R"({"get": 1})",
+        R"({"resize": [1080]})",
+        R"({"resize": [0, 1920]})",
+        R"({"resize": [1080.5, 1920]})",
+        R"({"safeArea": [0, 0, 10]})",
+        R"({"safeArea": [0, 0, "w", 10]})",
     };
     Script script = {R"({"press": "startBttn"})"};
     for (const std::string& line : bad) script.push_back(line);
@@ -302,12 +333,55 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
 
 TEST_F(TobrelSimTest, ABadOptionStopsBeforeAnyOutput) {
     for (const char* arguments :
-         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--bogus", "--lang"}) {
+         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--bogus", "--lang",
+          "--safe-area 1,2,3", "--safe-area 0,0,-1,5", "--safe-area 1,2,3,4,5", "--safe-area 0,0,10,10x"}) {
         const SimRun r = run({getLine("timerState").dump()}, arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_TRUE(r.lines.empty()) << arguments;
         EXPECT_NE(readFile(m_work.file("stderr")).find("usage"), std::string::npos) << arguments;
     }
+}
+
+TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
+    const Script script = {
+        getLine("safeArea").dump(),
+        CLOSE_WELCOME,
+        R"({"press": "settingsButton"})",
+        getLine("settingsPanel").dump(),
+        R"({"resize": [1920, 1080]})",
+        R"({"safeArea": [80, 0, 1840, 1080]})",
+        R"({"frames": 3})",
+        getLine("safeArea").dump(),
+        R"({"frames": 4})",
+        getLine("safeArea").dump(),
+    };
+    const SimRun r = run(script, "--safe-area 0,0,1080,1840");
+    ASSERT_EQ(r.lines.size(), 4u);
+    const json& portrait = r.lines[0]["safeArea"];
+    EXPECT_EQ(portrait["screen"], json::array({1080, 1920}));
+    EXPECT_EQ(portrait["safeArea"], json::array({0, 0, 1080, 1840}));
+    EXPECT_EQ(portrait["elements"]["topHUDArea"]["rect"], json::array({0, 0, 1080, 1840}));
+    EXPECT_EQ(portrait["elements"]["hudArea"]["offsetMin"], json::array({0, 0}));
+    EXPECT_EQ(r.lines[1]["settingsPanel"], (json{{"open", true}, {"page", "Main"}, {"moving", false}}));
+    // The frames wait 0.1 s after the notification, then take the new screen.
+    EXPECT_EQ(r.lines[2]["safeArea"]["elements"]["topHUDArea"]["offsetMax"], json::array({0, -80}));
+    const json& landscape = r.lines[3]["safeArea"];
+    EXPECT_EQ(landscape["elements"]["topHUDArea"]["rect"], json::array({80, 0, 1840, 1080}));
+    EXPECT_EQ(landscape["elements"]["settingsArea"]["offsetMin"], json::array({80, 0}));
+    EXPECT_EQ(landscape["elements"]["hudArea"]["rect"], json::array({80, 0, 1840, 1080}));
+}
+
+TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
+    const Script script = {
+        CLOSE_WELCOME,         R"({"press": "startBttn"})",          R"({"run": 6.5})",
+        getLine("dim").dump(), R"({"press": "nightDisplayButton"})", getLine("nightDisplay").dump(),
+    };
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0]["dim"]["dimmed"], true);
+    EXPECT_EQ(r.lines[0]["dim"]["hud"], (json{{"alpha", 0}, {"interactable", false}}));
+    EXPECT_EQ(r.lines[1]["nightDisplay"],
+              (json{{"on", true}, {"background", {0, 0, 0, 1}}, {"limitsShown", false}}));
 }
 
 TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {

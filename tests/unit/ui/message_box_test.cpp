@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/audio_switch_button.hpp"
 #include "support/sim_fixture.hpp"
 
 namespace tobrel {
@@ -87,6 +88,14 @@ TEST_F(MessageBoxTest, ATapDuringTheFadeInFadesOutFromWhereItStoodForGood) {
     sim().advance(6.0);
     EXPECT_EQ(panel().alpha(), 0.0f);
     EXPECT_FALSE(box().isShown());
+}
+
+TEST_F(MessageBoxTest, TheDisabledSoundButtonExplainsItselfForFiveSeconds) {
+    component<AudioSwitchButton>().enable(false);
+    const float t0 = sim().host().clock.time();
+    ASSERT_TRUE(sim().tap("audioSwitchButton"));
+    EXPECT_EQ(text(), "Your phone is on silent. Turn silent mode off to hear the guidance sounds.");
+    EXPECT_NEAR(fadeOutStart() - t0, 5.0f, 1.5f * FRAME);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// The settings panel in a phone page: it opens over the main screen, its sub-pages slide, a
+// ratio and a colour chosen in it outlive a reload, and the HUD fades five seconds into a
+// session and comes back on a touch.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { appSuite } from './support/suite.mjs';
+
+const suite = appSuite();
+const SLIDE_MS = 400;
+
+async function open(app) {
+  await app.tap('settingsButton');
+  await app.advance(SLIDE_MS);
+}
+
+// A native range input moved as a finger would leave it: value set, input event fired.
+function slide(app, name, value) {
+  return app.widget(name).evaluate((el, value) => {
+    el.value = String(value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+test('a ratio and a colour chosen in the settings are kept after a reload', async () => {
+  const app = await suite.open();
+  await app.advance(600);
+  assert.equal(await app.widget('settingsPanelAnimator').isVisible(), false);
+  await open(app);
+  assert.equal(await app.widget('mainPanel').getByRole('heading').textContent(), 'Settings');
+  assert.equal(await app.widget('ratioSlider').getAttribute('aria-label'), 'Inhale / exhale ratio');
+
+  await slide(app, 'ratioSlider', 12);
+  await app.advance(32);
+  assert.equal(await app.text('inspText'), '30%');
+  assert.equal(await app.text('expText'), '70%');
+
+  await app.tap('displayButton');
+  await app.advance(SLIDE_MS);
+  assert.equal(await app.widget('displayBackButton').isVisible(), true);
+  assert.equal(await app.widget('audioButton').isVisible(), false, 'the main page slid away');
+  const swatch = app.widget('backgroundSwatch2');
+  assert.equal(await swatch.getAttribute('aria-label'), 'Background colour: slate');
+  await app.tap('backgroundSwatch2');
+  const chosen = await app.widget('backgroundColor2').evaluate((el) => getComputedStyle(el).backgroundColor);
+  const shown = () => app.widget('mainBackground').evaluate((el) => getComputedStyle(el).backgroundColor);
+  assert.equal(await shown(), chosen);
+
+  await app.tap('displayBackButton');
+  await app.advance(SLIDE_MS);
+  await app.tap('settingsCloseButton');
+  assert.equal(await app.widget('settingsPanelAnimator').getAttribute('data-trigger'), 'Close');
+  assert.equal(await app.widget('settingsGroup').getAttribute('data-passthrough'), '');
+  await app.waitForStoredFile('UserSettings.xml', '<RatioSliderPosition>12</RatioSliderPosition>');
+
+  await app.reload();
+  assert.equal(await shown(), chosen);
+  assert.equal(await app.text('inspText'), '30%');
+  assert.equal(await app.widget('ratioSlider').inputValue(), '12');
+});
+
+test('the HUD fades five seconds into a session and a touch brings it back', async () => {
+  const app = await suite.open();
+  await app.tap('startBttn');
+  const opacity = (name) => app.widget(name).evaluate((el) => Number(getComputedStyle(el).opacity));
+  await app.advance(4000);
+  assert.equal(await opacity('hud'), 1);
+  await app.advance(2500);
+  assert.equal(await opacity('hud'), 0);
+  assert.equal(await opacity('topHUD'), 0);
+  assert.equal(await app.widget('startBttn').evaluate((el) => getComputedStyle(el).pointerEvents), 'none');
+
+  await app.page.touchscreen.tap(200, 420);
+  await app.advance(1200);
+  assert.equal(await opacity('hud'), 1);
+  assert.equal(await opacity('freqHUD'), 1);
+});
+
+test('night display darkens the screen and the French panel speaks French', async () => {
+  const app = await suite.open({ locale: 'fr-FR' });
+  await app.tap('nightDisplayButton');
+  // Its first use explains the night display; OK closes the page.
+  assert.equal(await app.panelOpen('infoPanel'), true);
+  assert.ok((await app.text('infoPanelText')).length > 0);
+  await app.tap('infoPanelCenterBttn');
+  const bg = await app.widget('mainBackground').evaluate((el) => getComputedStyle(el).backgroundColor);
+  assert.equal(bg, 'rgb(0, 0, 0)');
+  assert.match(await app.widget('nightDisplayButton').locator('img').getAttribute('src'), /night_on/);
+  await open(app);
+  assert.equal(await app.text('label_settings'), 'Réglages');
+  assert.equal(await app.widget('sessionUIDropdown').locator('option').first().textContent(), 'La sphère seule');
+});
+
+// Overrides the insets the page reads from env(safe-area-inset-*), then tells it the screen changed.
+function insets(app, sides) {
+  return app.page.evaluate((sides) => {
+    for (const side of ['top', 'right', 'bottom', 'left']) {
+      document.documentElement.style.setProperty(`--safe-${side}`, `${sides[side] ?? 0}px`);
+    }
+    window.dispatchEvent(new Event('resize'));
+  }, sides);
+}
+
+test('notch insets keep the bars clear, also after turning the phone', async () => {
+  const app = await suite.open();
+  // The browser's insets, as a notched phone would report them.
+  await insets(app, { top: 47, bottom: 34 });
+  await app.advance(200);
+  const box = (name) => app.widget(name).boundingBox();
+  // (The web app has no quit control: the bar itself is measured.)
+  assert.ok((await box('topHUD')).y >= 47, 'the top bar clears the notch');
+  const start = await box('startBttn');
+  assert.ok(start.y + start.height <= 844 - 34, 'the bottom bar clears the home indicator');
+
+  await app.page.setViewportSize({ width: 844, height: 390 });
+  await insets(app, { bottom: 21, left: 47 });
+  await app.advance(200);
+  assert.ok((await box('topHUD')).x >= 47, 'the top bar clears the notch on the left');
+  const turned = await box('startBttn');
+  assert.ok(turned.y + turned.height <= 390 - 21);
+});
