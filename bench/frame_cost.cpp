@@ -107,7 +107,8 @@ void BM_FrameStopped(benchmark::State& state) {
 BENCHMARK(BM_FrameStopped);
 
 // A running session: the timer, the HUD every third frame, the breather's step and, about
-// once every 11 s of clock, a cycle end.
+// once every 11 s of clock, a cycle end; at each phase change the next clip and a vibration
+// cue, and the old clip's fade over the following frames.
 void BM_FrameRunning(benchmark::State& state) {
     BenchApp bench(true);
     for (auto _ : state) {
@@ -116,6 +117,21 @@ void BM_FrameRunning(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameRunning);
+
+// The same session with the guidance sounds and the vibration cues off: beside the one
+// above, what sound and vibration add to a frame (the fades, the clip changes, the cues).
+void BM_FrameRunningSilent(benchmark::State& state) {
+    auto silence = [](UserSettings& s) {
+        s.setPlaySounds(false);
+        s.VibrateGeneral = false;
+    };
+    BenchApp bench(true, [silence](SimApp& app) { silence(app.app().userSettings()); });
+    for (auto _ : state) {
+        bench.keepRunning(state);
+        bench.app().frame();
+    }
+}
+BENCHMARK(BM_FrameRunningSilent);
 
 // A one-finger drag in progress: the finger moves a pixel to and fro each frame, far too
 // slowly to make a step, so every frame runs the swipe step and changes no setting.

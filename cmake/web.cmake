@@ -12,6 +12,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
       file(REMOVE "${TOBREL_SITE}/${f}")
     endif()
   endforeach()
+  # The sound clips are files of the site, fetched only for the sound set in use.
+  file(GLOB clips "${TOBREL_RESOURCES}/AudioClips/*.mp3")
+  if(clips)
+    file(COPY ${clips} DESTINATION "${TOBREL_SITE}/AudioClips")
+  endif()
   # The JS libraries are linked into tobrel.js; the service worker is written below.
   file(GLOB_RECURSE web_files RELATIVE "${TOBREL_WEB_SOURCE}" "${TOBREL_WEB_SOURCE}/*")
   foreach(f IN LISTS web_files)
@@ -20,8 +25,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # The service worker caches every file of the site; its cache is named after their
-  # contents, so that any change installs a new version.
+  # The service worker caches every file of the site when installed, but the sound clips
+  # only as they are fetched; its cache is named after all their contents, so that any
+  # change installs a new version.
   file(GLOB_RECURSE site_files RELATIVE "${TOBREL_SITE}" "${TOBREL_SITE}/*")
   list(SORT site_files)
   set(shell "\n  './'")
@@ -29,7 +35,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   foreach(f IN LISTS site_files)
     file(SHA256 "${TOBREL_SITE}/${f}" digest)
     string(APPEND digests "${f} ${digest}\n")
-    string(APPEND shell ",\n  './${f}'")
+    if(NOT f MATCHES "^AudioClips/")
+      string(APPEND shell ",\n  './${f}'")
+    endif()
   endforeach()
   string(SHA256 version "${digests}")
   string(SUBSTRING "${version}" 0 16 version)
@@ -89,11 +97,14 @@ target_link_options(tobrel PRIVATE
   -lidbfs.js
   -sEXPORTED_FUNCTIONS=${TOBREL_EXPORTS}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-  "SHELL:--exclude-file *.md")
+  "SHELL:--exclude-file *.md"
+  # The sound clips are fetched by the page, one set at a time.
+  "SHELL:--exclude-file *.mp3")
 
 # The site around the program: the page, its style, scripts, icons, manifest and worker.
 add_custom_target(tobrel_site ALL
   COMMAND ${CMAKE_COMMAND} -DTOBREL_WEB_SOURCE=${CMAKE_SOURCE_DIR}/web -DTOBREL_SITE=${TOBREL_SITE_DIR}
+          -DTOBREL_RESOURCES=${CMAKE_SOURCE_DIR}/resources
           -P ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Assembling the site in ${TOBREL_SITE_DIR}"
   VERBATIM)

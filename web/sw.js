@@ -1,5 +1,6 @@
 // Service worker of Tobrel: keeps every file of the app in a cache when installed and
-// serves them from it first, so the app works offline after the first visit. The build
+// serves them from it first, so the app works offline after the first visit. The sound
+// clips are kept as they are first fetched, so only the sound sets in use are downloaded. The build
 // fills in the file list and names the cache after the files' contents, so that a new
 // build installs a new cache and drops the old one.
 'use strict';
@@ -30,10 +31,17 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const isClip = new URL(request.url).pathname.includes('/AudioClips/');
   event.respondWith(
-    caches
-      .open(CACHE_NAME)
-      .then((cache) => cache.match(request, { ignoreSearch: true }))
-      .then((cached) => cached || fetch(request))
+    caches.open(CACHE_NAME).then((cache) =>
+      cache.match(request, { ignoreSearch: true }).then(
+        (cached) =>
+          cached ||
+          fetch(request).then((response) => {
+            if (isClip && response.ok) cache.put(request, response.clone());
+            return response;
+          })
+      )
+    )
   );
 });

@@ -8,6 +8,8 @@
 #include "engine/frequency_displays_controller.hpp"
 #include "engine/mode_button.hpp"
 #include "engine/mode_selector.hpp"
+#include "haptics/vibration_panel_controller.hpp"
+#include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
@@ -235,6 +237,26 @@ void Scene::build() {
     auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
     auto& breatherToggle = w.add<Toggle>("breatherToggle");
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
+    auto& soundsetDropdown = w.add<Dropdown>("soundsetDropdown");
+    // The Vibrations page: lengths in steps of 25 ms (up to half a second for a phase end,
+    // a second for the session end), the cues' switches and the haptic kind.
+    auto& endPhaseToggle = w.add<Toggle>("endPhaseToggle");
+    auto& endSessionToggle = w.add<Toggle>("endSessionToggle");
+    auto& inhaleSliderLine = w.add<Node>("inhaleSliderLine");
+    auto& exhaleSliderLine = w.add<Node>("exhaleSliderLine");
+    auto& endSessionSliderLine = w.add<Node>("endSessionSliderLine");
+    auto& inhaleSlider = w.add<Slider>("inhaleSlider");
+    auto& exhaleSlider = w.add<Slider>("exhaleSlider");
+    auto& endSessionSlider = w.add<Slider>("endSessionSlider");
+    auto& inhaleDurationText = w.add<Label>("inhaleDurationText");
+    auto& exhaleDurationText = w.add<Label>("exhaleDurationText");
+    auto& endSessionDurationText = w.add<Label>("endSessionDurationText");
+    auto& iPhoneVibrationType = w.add<Node>("iPhoneVibrationType");
+    auto& iPhoneVibrationTypeDropdown = w.add<Dropdown>("iPhoneVibrationTypeDropdown");
+    auto& endSessionVibrationsLabel = w.add<Label>("endSessionVibrationsLabel");
+    inhaleSlider.setRange(1.0f, 20.0f);
+    exhaleSlider.setRange(1.0f, 20.0f);
+    endSessionSlider.setRange(1.0f, 40.0f);
     settingsGroup.setInteractable(false);
     settingsGroup.setBlocksTouches(false);
     for (Node* page : {&audioPanel, &displayPanel, &vibrationsPanel}) {
@@ -242,10 +264,17 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
-    for (Widget* inPanel : std::initializer_list<Widget*>{
-             &settingsCloseButton, &privacyPolicyButton, &audioButton, &displayButton, &vibrationsButton,
-             &audioBackButton, &displayBackButton, &vibrationsBackButton, &ratioGroup,
-             &playEndSessionSoundToggle, &sessionUIDropdown, &breatherToggle, &breatherLimitsToggle}) {
+    for (Widget* inPanel :
+         std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
+                                        &audioButton,          &displayButton,
+                                        &vibrationsButton,     &audioBackButton,
+                                        &displayBackButton,    &vibrationsBackButton,
+                                        &ratioGroup,           &playEndSessionSoundToggle,
+                                        &sessionUIDropdown,    &breatherToggle,
+                                        &breatherLimitsToggle, &soundsetDropdown,
+                                        &endPhaseToggle,       &endSessionToggle,
+                                        &inhaleSlider,         &exhaleSlider,
+                                        &endSessionSlider,     &iPhoneVibrationTypeDropdown}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -374,6 +403,9 @@ void Scene::build() {
     auto& ratioCtrl = addComponent<RatioSettingsController>(c, ctx, "RatioSettings");
     auto& ratioNoClick = addComponent<NoClickSlider>(c, ctx, "RatioSlider");
     auto& displayCtrl = addComponent<DisplayPanelController>(c, ctx, "DisplayPanel");
+    auto& vibrationCtrl = addComponent<VibrationPanelController>(c, ctx, "VibrationsPanel");
+    auto& vibrationSwitch = addComponent<VibrationSwitchButton>(c, ctx, "VibrationButton");
+    auto& endSessionVibrationsLocalize = addComponent<GUITextLocalize>(c, ctx, "EndSessionVibrationsLabel");
     auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
     std::vector<SafeArea*> safeAreas;
     for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
@@ -411,6 +443,13 @@ void Scene::build() {
         {"label_background_color", "label_background_color"},
         {"label_version", "label_version"},
         {"label_privacy_policy", "label_privacy_policy"},
+        {"label_sound_set", "label_sound_set"},
+        {"label_vibrate_end_phase", "label_vibrate_end_phase"},
+        {"label_vibration_lengths", "label_vibration_lengths"},
+        {"label_vibrate_duration_end_inhale", "label_vibrate_duration_end_inhale"},
+        {"label_vibrate_duration_end_exhale", "label_vibrate_duration_end_exhale"},
+        {"label_vibrate_duration_end_session", "label_vibrate_duration_end_session"},
+        {"label_vibration_kind", "label_vibration_kind"},
     };
     for (const auto& [name, id] : LABELS) {
         auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
@@ -501,6 +540,7 @@ void Scene::build() {
     settingsCtrl.vibrationsButton = &vibrationsButton;
     settingsCtrl.ratioSettingsCtrl = &ratioCtrl;
     settingsCtrl.playEndSessionSoundToggle = &playEndSessionSoundToggle;
+    settingsCtrl.soundsetDropdown = &soundsetDropdown;
     settingsCtrl.sessionUIDropdown = &sessionUIDropdown;
     settingsCtrl.inspText = &inspText;
     settingsCtrl.expText = &expText;
@@ -521,6 +561,24 @@ void Scene::build() {
     displayCtrl.background = &background;
     displayCtrl.minBreather = uiCtrl.breatherMin;
     displayCtrl.maxBreather = uiCtrl.breatherMax;
+
+    vibrationCtrl.inhaleDurationText = &inhaleDurationText;
+    vibrationCtrl.exhaleDurationText = &exhaleDurationText;
+    vibrationCtrl.endSessionDurationText = &endSessionDurationText;
+    vibrationCtrl.inhaleSliderLine = &inhaleSliderLine;
+    vibrationCtrl.exhaleSliderLine = &exhaleSliderLine;
+    vibrationCtrl.endSessionSliderLine = &endSessionSliderLine;
+    vibrationCtrl.iPhoneVibrationType = &iPhoneVibrationType;
+    vibrationCtrl.inhaleSlider = &inhaleSlider;
+    vibrationCtrl.exhaleSlider = &exhaleSlider;
+    vibrationCtrl.endSessionSlider = &endSessionSlider;
+    vibrationCtrl.endPhaseToggle = &endPhaseToggle;
+    vibrationCtrl.endSessionToggle = &endSessionToggle;
+    vibrationCtrl.iPhoneVibrationTypeDropdown = &iPhoneVibrationTypeDropdown;
+    vibrationCtrl.endSessionVibrationsLabel = &endSessionVibrationsLocalize;
+    endSessionVibrationsLocalize.label = &endSessionVibrationsLabel;
+    endSessionVibrationsLocalize.localizeKey = "label_vibrate_end_session";
+    vibrationSwitch.button = &vibrationButton;
 
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
@@ -554,6 +612,9 @@ void Scene::build() {
         {&displayBackButton, "back"},
         {&vibrationsBackButton, "back"},
         {&ratioSlider, "a11y_ratio_slider"},
+        {&inhaleSlider, "label_vibrate_duration_end_inhale"},
+        {&exhaleSlider, "label_vibrate_duration_end_exhale"},
+        {&endSessionSlider, "label_vibrate_duration_end_session"},
     };
     accessible.names.insert(accessible.names.end(), modeNames.begin(), modeNames.end());
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
@@ -577,6 +638,8 @@ void Scene::build() {
     unlockSliderWidget.onPointerUp = {[&unlockSlider] { unlockSlider.onPointerUp(); }};
     unlockSliderWidget.onValueChanged = {[&unlockSlider](float v) { unlockSlider.onValueChanged(v); }};
     helpButton.onClick = {[&infoPanel] { infoPanel.openHelp(); }};
+    // The info control shows the welcome page again, with the maker's addresses under it.
+    infoPanelButton.onClick = {[&infoPanel] { infoPanel.displayWelcome(DialogContentType::FirstRun); }};
     infoPanel.leftBttn.button->onClick = {[&infoPanel] { infoPanel.leftInfoButtonPressed(); }};
     infoPanel.centerBttn.button->onClick = {[&infoPanel] { infoPanel.centerInfoButtonPressed(); }};
     infoPanel.rightBttn.button->onClick = {[&infoPanel] { infoPanel.rightInfoButtonPressed(); }};
@@ -602,8 +665,19 @@ void Scene::build() {
     ratioSlider.onPointerDown = {[&ratioNoClick] { ratioNoClick.onPointerDown(); }};
     playEndSessionSoundToggle.onValueChanged = {[&app](bool on) { app.togglePlayEndSessionSound(on); }};
     sessionUIDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onSessionUIDisplayChanged(); }};
+    soundsetDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onAudioSetChanged(); }};
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
+    vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
+    endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
+    endSessionToggle.onValueChanged = {
+        [&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndSession(on); }};
+    inhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onInhaleDurationChanged(v); }};
+    exhaleSlider.onValueChanged = {[&vibrationCtrl](float v) { vibrationCtrl.onExhaleDurationChanged(v); }};
+    endSessionSlider.onValueChanged = {
+        [&vibrationCtrl](float v) { vibrationCtrl.onEndSessionDurationChanged(v); }};
+    iPhoneVibrationTypeDropdown.onValueChanged = {
+        [&vibrationCtrl](int) { vibrationCtrl.onIPhoneVibrationTypeChanged(); }};
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         breatherSwatches[i]->onClick = {
             [&displayCtrl, i] { displayCtrl.setBreatherColor(static_cast<int>(i)); }};
@@ -619,10 +693,25 @@ void Scene::build() {
     // opens the launch page; the mode selector folds first, since a page opening folds it.
     m_awakeOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
-    m_startOrder = {&modeSelector,     &app,       &breather,           &audioMgr,     &background,
-                    &topHUD,           &freqDispl, &accessible,         &startCtrl,    &unlockLabelText,
-                    &audioSwitch,      &uiCtrl,    &nightDisplaySwitch, &settingsCtrl, &displayCtrl,
-                    &resolutionChecker};
+    m_startOrder = {&modeSelector,
+                    &app,
+                    &breather,
+                    &audioMgr,
+                    &background,
+                    &topHUD,
+                    &freqDispl,
+                    &accessible,
+                    &startCtrl,
+                    &unlockLabelText,
+                    &audioSwitch,
+                    &uiCtrl,
+                    &nightDisplaySwitch,
+                    &settingsCtrl,
+                    &displayCtrl,
+                    &resolutionChecker,
+                    &endSessionVibrationsLocalize,
+                    &vibrationCtrl,
+                    &vibrationSwitch};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());

@@ -6,6 +6,7 @@
 #include "audio/audio_manager.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "engine/utilities.hpp"
 #include "haptics/vibrator.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
@@ -256,7 +257,8 @@ void AppControl::newCycleStarts() {
 }
 
 float AppControl::inhaleFraction() const {
-    return 1.0f - static_cast<float>(5 * m_userSettings->RatioSliderPosition() + 10) / 100.0f;
+    return 1.0f -
+           static_cast<float>(Utilities::exhalePercent(m_userSettings->RatioSliderPosition())) / 100.0f;
 }
 
 float AppControl::correctedPhaseDuration(float nominal) const {

@@ -15,6 +15,8 @@ SimApp::SimApp(const SimOptions& options)
     m_host.system.setPlatform(options.platform);
     m_host.vibration.setHasVibrator(options.vibrator);
     m_host.system.setCanQuit(options.canQuit);
+    // Every iPhone the app runs on gives haptic feedback; the other phones are not asked.
+    m_host.vibration.setHapticSupported(options.platform == PlatformKind::IPhone);
     m_host.screen.setSize(options.width, options.height);
     if (options.safeArea) m_host.screen.setSafeArea(*options.safeArea);
     m_scene = std::make_unique<Scene>(m_host.host());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/audio_manager.hpp"
 #include "engine/app_control.hpp"
 #include "engine/mode_selector.hpp"
 #include "engine/utilities.hpp"
@@ -43,6 +44,7 @@ void SettingsPanelController::start() {
     AppControl* app = Singleton<AppControl>::instance(context());
     if (app == nullptr) return;
     m_userSettings = &app->userSettings();
+    m_audioManager = AudioManager::getInstance(context());
     update();
     if (ratioSettingsCtrl != nullptr)
         ratioSettingsCtrl->setSliderPosition(m_userSettings->RatioSliderPosition());
@@ -51,6 +53,7 @@ void SettingsPanelController::start() {
     }
     m_displayedOptions = DisplayedOptions::Main;
     if (versionNameText != nullptr) versionNameText->setText(AppControl::VERSION_NUMBER);
+    initSoundSetDropdown();
     initSessionUIDropdown();
     context().delayedCalls.invoke(this, DEACTIVATE, DEACTIVATE_DELAY, [this] { deactivate(); });
 }
@@ -116,6 +119,22 @@ void SettingsPanelController::update() {
 
 void SettingsPanelController::updateRatioSlider() {
     if (ratioSettingsCtrl != nullptr) ratioSettingsCtrl->enable(m_userSettings->mode() != Mode::Advanced);
+}
+
+void SettingsPanelController::initSoundSetDropdown() {
+    if (soundsetDropdown == nullptr || m_audioManager == nullptr) return;
+    const auto names = m_audioManager->localizedPlaylist();
+    if (!names) return;
+    std::vector<std::string> options = soundsetDropdown->options();
+    options.insert(options.end(), names->begin(), names->end());
+    soundsetDropdown->setOptions(std::move(options));
+    soundsetDropdown->setValue(m_audioManager->currentAudioSetIndex());
+}
+
+void SettingsPanelController::onAudioSetChanged() {
+    if (soundsetDropdown != nullptr && m_audioManager != nullptr) {
+        m_audioManager->setAudioSet(soundsetDropdown->value());
+    }
 }
 
 void SettingsPanelController::initSessionUIDropdown() {

@@ -6,6 +6,7 @@
 namespace tobrel {
 
 class Animator;
+class AudioManager;
 class BottomHUDController;
 class Button;
 class Dropdown;
@@ -24,7 +25,7 @@ enum class DisplayedOptions { Main = 0, Audio = 1, Display = 2, Vibrations = 3 }
 const char* displayedOptionsName(DisplayedOptions options);
 
 // The settings panel: opening and closing (with the save that goes with closing), the
-// sub-page slides, the session-display list, the ratio percentages and the version text.
+// sub-page slides, the sound-set and session-display lists, the ratio percentages and the version text.
 class SettingsPanelController : public Component {
 public:
     // A sub-page not in front rests one page width to the right of the main page.
@@ -48,6 +49,7 @@ public:
     Widget* vibrationsButton = nullptr;
     RatioSettingsController* ratioSettingsCtrl = nullptr;
     Toggle* playEndSessionSoundToggle = nullptr;
+    Dropdown* soundsetDropdown = nullptr;
     Dropdown* sessionUIDropdown = nullptr;
     Label* inspText = nullptr;
     Label* expText = nullptr;
@@ -69,6 +71,8 @@ public:
     void close();
     void update() override;
     void updateRatioSlider();
+    void initSoundSetDropdown();
+    void onAudioSetChanged();
     void initSessionUIDropdown();
     void onSessionUIDisplayChanged();
 
@@ -92,6 +96,7 @@ private:
 
     bool m_settingsPanelIsOpen = false;
     UserSettings* m_userSettings = nullptr;
+    AudioManager* m_audioManager = nullptr;
     DisplayedOptions m_displayedOptions = DisplayedOptions::Main;
     bool m_panelIsMoving = false;
 };

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { ANDROID_USER_AGENT } from './support/browser.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
@@ -118,4 +119,129 @@ test('notch insets keep the bars clear, also after turning the phone', async () 
   assert.ok((await box('topHUD')).x >= 47, 'the top bar clears the notch on the left');
   const turned = await box('startBttn');
   assert.ok(turned.y + turned.height <= 390 - 21);
+});
+
+// WCAG relative luminance of a computed rgb()/rgba() colour, blended over `under` when translucent.
+function parse(css) {
+  const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
+  return { r, g, b, a };
+}
+function over(top, under) {
+  const mix = (k) => top[k] * top.a + under[k] * (1 - top.a);
+  return { r: mix('r'), g: mix('g'), b: mix('b'), a: 1 };
+}
+function luminance({ r, g, b }) {
+  const lin = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+test('the HUD texts stay readable (WCAG AA) on every background colour and at night', async () => {
+  const app = await suite.open();
+  const colours = () =>
+    app.page.evaluate(() => {
+      const style = (name) => getComputedStyle(document.querySelector(`[data-widget="${name}"]`));
+      return {
+        background: style('mainBackground').backgroundColor,
+        text: style('centerText').color,
+        caption: style('centerLabelText').color,
+      };
+    });
+  await open(app);
+  await app.tap('displayButton');
+  await app.advance(SLIDE_MS);
+  for (let i = 0; i < 9; i++) {
+    await app.tap(`backgroundSwatch${i}`);
+    const c = await colours();
+    const background = parse(c.background);
+    for (const part of ['text', 'caption']) {
+      const ratio = contrast(over(parse(c[part]), background), background);
+      assert.ok(ratio >= 4.5, `background ${i}: ${part} contrast ${ratio.toFixed(2)}`);
+    }
+  }
+  await app.tap('displayBackButton');
+  await app.advance(SLIDE_MS);
+  await app.tap('settingsCloseButton');
+  await app.tap('nightDisplayButton');
+  const night = await colours();
+  assert.equal(night.background, 'rgb(0, 0, 0)');
+  const ratio = contrast(over(parse(night.caption), parse(night.background)), parse(night.background));
+  assert.ok(ratio >= 4.5, `night caption contrast ${ratio.toFixed(2)}`);
+  assert.ok(luminance(parse(night.text)) < 0.5, 'night texts are not bright');
+});
+
+// A checkbox or a select changed as a finger would: the control's own change event.
+function choose(app, name, value) {
+  return app.widget(name).evaluate((el, value) => {
+    if (el.type === 'checkbox') el.checked = value;
+    else el.selectedIndex = value;
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+}
+
+test('every option of every page is kept after a reload', async () => {
+  const app = await suite.open({ userAgent: ANDROID_USER_AGENT });
+  await open(app);
+  await choose(app, 'sessionUIDropdown', 1);
+  const page = async (button, back, change) => {
+    await app.tap(button);
+    await app.advance(SLIDE_MS);
+    await change();
+    await app.tap(back);
+    await app.advance(SLIDE_MS);
+  };
+  await page('audioButton', 'audioBackButton', async () => {
+    await choose(app, 'soundsetDropdown', 2);
+    await choose(app, 'playEndSessionSoundToggle', false);
+  });
+  await page('displayButton', 'displayBackButton', async () => {
+    await choose(app, 'breatherLimitsToggle', false);
+    await choose(app, 'breatherToggle', false);
+    await app.advance(32);
+    assert.equal(await app.widget('breatherLimitsToggle').isDisabled(), true);
+    await app.tap('breatherSwatch6');
+  });
+  await page('vibrationsButton', 'vibrationsBackButton', async () => {
+    await choose(app, 'endPhaseToggle', false);
+    assert.equal(await app.widget('inhaleSlider').isVisible(), true, 'Android takes lengths');
+    await slide(app, 'inhaleSlider', 7);
+    await slide(app, 'endSessionSlider', 20);
+    await app.advance(32);
+    assert.equal(await app.text('inhaleDurationText'), '175 ms');
+  });
+  await app.tap('settingsCloseButton');
+  await app.waitForStoredFile('UserSettings.xml', '<VibrateDurationEndInhale>175</VibrateDurationEndInhale>');
+  await app.reload();
+
+  const value = (name) => app.widget(name).inputValue();
+  const checked = (name) => app.widget(name).isChecked();
+  assert.equal(await app.widget('sessionUIDropdown').evaluate((el) => el.selectedIndex), 1);
+  assert.equal(await app.widget('soundsetDropdown').evaluate((el) => el.selectedIndex), 2);
+  assert.equal(await checked('playEndSessionSoundToggle'), false);
+  assert.equal(await checked('breatherToggle'), false);
+  assert.equal(await checked('breatherLimitsToggle'), false);
+  assert.equal(await checked('endPhaseToggle'), false);
+  assert.equal(await checked('endSessionToggle'), true);
+  assert.equal(await value('inhaleSlider'), '7');
+  assert.equal(await value('endSessionSlider'), '20');
+  assert.equal(await app.text('endSessionDurationText'), '500 ms');
+  const frame = await app.widget('breatherColorHighlight6').evaluate((el) => getComputedStyle(el).borderColor);
+  assert.equal(frame, 'rgb(255, 255, 255)');
+});
+
+test('with reduced motion a page slide jumps instead of gliding', async () => {
+  const app = await suite.open();
+  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  await open(app);
+  await app.tap('displayButton');
+  await app.advance(120);
+  const offset = () => app.widget('displayPanel').evaluate((el) => getComputedStyle(el).translate);
+  // The core's slide is still under way, but the page already shows in its place.
+  assert.notEqual(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
+  assert.match(await offset(), /^(0px|0%|none)( 0px)?$/);
+  await app.page.emulateMedia({ reducedMotion: 'no-preference' });
+  assert.doesNotMatch(await offset(), /^(0px|0%|none)( 0px)?$/);
 });

@@ -1,55 +1,103 @@
-// Sound of the web host, with Web Audio. A clip is a packaged file, decoded on first play;
-// a source is a gain node that plays one clip at a time from its start.
+// Sound of the web host, with Web Audio. A clip is a file of the site (AudioClips/NAME.mp3),
+// fetched and decoded once, as soon as the core names it; a source is one gain node that
+// carries one clip at a time from its start. The core computes its fades frame by frame:
+// each volume it writes is reached by a short ramp, so the steps make no zipper noise, and
+// a stopped clip dies away over a few milliseconds instead of being cut with a click.
 mergeInto(LibraryManager.library, {
   $TobrelAudio: {
-    context: null,
-    clips: [null], // number -> { file, buffer, decoding }; 0 is no clip
-    clipNumbers: {}, // file -> number
-    sources: [null], // number -> { clip, volume, gain, node, pending, playing }
-
-    // The context starts on a press on the page: browsers allow sound only after one.
-    audioContext: function () {
-      if (!TobrelAudio.context) {
-        var Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return null;
-        TobrelAudio.context = new Context();
-        document.addEventListener('pointerdown', function () {
-          if (TobrelAudio.context.state === 'suspended') TobrelAudio.context.resume();
-        });
-      }
-      if (TobrelAudio.context.state === 'suspended') TobrelAudio.context.resume();
-      return TobrelAudio.context;
+    // Seconds: the time constant of the ramp to each written volume (reached within a frame),
+    // and the fade of a stopped clip.
+    VOLUME_RAMP: 0.005,
+    STOP_FADE: 0.004,
+    // Only the app's own clips are fetched.
+    isClipFile: function (path) {
+      return /^AudioClips\/[A-Za-z0-9_-]+\.mp3$/.test(path);
     },
 
-    decode: function (clip, context) {
-      if (clip.buffer || clip.decoding) return clip.decoding;
-      var bytes = FS.readFile(clip.file);
-      clip.decoding = context.decodeAudioData(bytes.buffer).then(
-        function (buffer) {
-          clip.buffer = buffer;
-        },
-        function (error) {
-          console.warn('Tobrel: cannot decode ' + clip.file, error);
-        }
-      );
-      return clip.decoding;
+    context: null,
+    clips: [null], // number -> { file, buffer, loading, failed }; 0 is no clip
+    clipNumbers: {}, // file -> number
+    sources: [null], // number -> { clip, volume, gain, node, envelope, pending, playing }
+
+    // One context for the page, made when the first clip is named (decoding needs it). It
+    // stays suspended until a press on the page: browsers allow sound only after one, and
+    // the iPhone only in the handler of the press itself, where a silent sound unlocks it.
+    audioContext: function () {
+      if (TobrelAudio.context) return TobrelAudio.context;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      var context = (TobrelAudio.context = new Context());
+      var unlocked = false;
+      var unlock = function () {
+        // 'interrupted' on the iPhone after a call or an alarm.
+        if (context.state !== 'running') context.resume();
+        if (unlocked) return;
+        unlocked = true;
+        var silence = context.createBufferSource();
+        silence.buffer = context.createBuffer(1, 1, context.sampleRate);
+        silence.connect(context.destination);
+        silence.start();
+      };
+      ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+        document.addEventListener(type, unlock, { capture: true, passive: true });
+      });
+      return context;
+    },
+
+    // Fetches and decodes a clip once; a failure is told once and leaves the clip silent.
+    load: function (clip) {
+      if (clip.buffer || clip.failed) return Promise.resolve();
+      if (clip.loading) return clip.loading;
+      var context = TobrelAudio.audioContext();
+      if (!context) {
+        clip.failed = true;
+        return Promise.resolve();
+      }
+      clip.loading = fetch(clip.file)
+        .then(function (response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        })
+        .then(function (bytes) {
+          return new Promise(function (resolve, reject) {
+            // The callback form also serves older Safari, which returns no promise.
+            var decoding = context.decodeAudioData(bytes, resolve, reject);
+            if (decoding && decoding.catch) decoding.catch(reject);
+          });
+        })
+        .then(
+          function (buffer) {
+            clip.buffer = buffer;
+          },
+          function (error) {
+            clip.failed = true;
+            console.warn('Tobrel: the sound ' + clip.file + ' cannot be played (' + error + '); its phase stays silent');
+          },
+        );
+      return clip.loading;
     },
 
     start: function (source, clip, context) {
-      var node = context.createBufferSource();
-      node.buffer = clip.buffer;
       if (!source.gain) {
         source.gain = context.createGain();
         source.gain.connect(context.destination);
       }
-      source.gain.gain.value = source.volume;
-      node.connect(source.gain);
+      // A new clip starts from silence: its source's volume at once, no ramp.
+      source.gain.gain.cancelScheduledValues(context.currentTime);
+      source.gain.gain.setValueAtTime(source.volume, context.currentTime);
+      var envelope = context.createGain();
+      envelope.connect(source.gain);
+      var node = context.createBufferSource();
+      node.buffer = clip.buffer;
+      node.connect(envelope);
       node.onended = function () {
+        envelope.disconnect();
         if (source.node !== node) return;
         source.node = null;
         source.playing = false;
       };
       source.node = node;
+      source.envelope = envelope;
       node.start();
     },
 
@@ -58,10 +106,10 @@ mergeInto(LibraryManager.library, {
       source.node = null;
       source.pending = null;
       source.playing = false;
-      if (node) {
-        node.onended = null;
-        node.stop();
-      }
+      if (!node) return;
+      var now = TobrelAudio.context.currentTime;
+      source.envelope.gain.setTargetAtTime(0, now, TobrelAudio.STOP_FADE);
+      node.stop(now + 8 * TobrelAudio.STOP_FADE);
     },
   },
 
@@ -69,15 +117,30 @@ mergeInto(LibraryManager.library, {
   tobrel_js_audio_clip: function (file) {
     var path = UTF8ToString(file);
     if (!TobrelAudio.clipNumbers[path]) {
+      var clip = { file: path, buffer: null, loading: null, failed: false };
       TobrelAudio.clipNumbers[path] = TobrelAudio.clips.length;
-      TobrelAudio.clips.push({ file: path, buffer: null, decoding: null });
+      TobrelAudio.clips.push(clip);
+      if (TobrelAudio.isClipFile(path)) {
+        TobrelAudio.load(clip);
+      } else {
+        clip.failed = true;
+        console.warn('Tobrel: ' + path + ' is not a sound of the app; its phase stays silent');
+      }
     }
     return TobrelAudio.clipNumbers[path];
   },
 
   tobrel_js_audio_source_create__deps: ['$TobrelAudio'],
   tobrel_js_audio_source_create: function () {
-    TobrelAudio.sources.push({ clip: 0, volume: 1, gain: null, node: null, pending: null, playing: false });
+    TobrelAudio.sources.push({
+      clip: 0,
+      volume: 1,
+      gain: null,
+      node: null,
+      envelope: null,
+      pending: null,
+      playing: false,
+    });
     return TobrelAudio.sources.length - 1;
   },
 
@@ -90,16 +153,20 @@ mergeInto(LibraryManager.library, {
   tobrel_js_audio_source_volume: function (source, volume) {
     var s = TobrelAudio.sources[source];
     s.volume = volume;
-    if (s.gain) s.gain.gain.value = volume;
+    if (!s.gain) return;
+    var now = TobrelAudio.context.currentTime;
+    s.gain.gain.cancelScheduledValues(now);
+    s.gain.gain.setTargetAtTime(volume, now, TobrelAudio.VOLUME_RAMP);
   },
 
-  // Without a clip, or without Web Audio, a source plays nothing and stops at once.
-  tobrel_js_audio_source_play__deps: ['$TobrelAudio', '$FS'],
+  // A clip still loading starts once decoded; a clip that failed, or no clip, plays nothing
+  // and the source stops at once.
+  tobrel_js_audio_source_play__deps: ['$TobrelAudio'],
   tobrel_js_audio_source_play: function (source) {
     var s = TobrelAudio.sources[source];
     TobrelAudio.stop(s);
     var clip = TobrelAudio.clips[s.clip];
-    var context = clip ? TobrelAudio.audioContext() : null;
+    var context = clip && !clip.failed ? TobrelAudio.audioContext() : null;
     if (!context) return;
     s.playing = true;
     if (clip.buffer) {
@@ -108,7 +175,7 @@ mergeInto(LibraryManager.library, {
     }
     // A stop or another play meanwhile replaces the pending play.
     var pending = (s.pending = {});
-    TobrelAudio.decode(clip, context).then(function () {
+    TobrelAudio.load(clip).then(function () {
       if (s.pending !== pending) return;
       s.pending = null;
       if (clip.buffer) TobrelAudio.start(s, clip, context);
@@ -121,6 +188,7 @@ mergeInto(LibraryManager.library, {
     TobrelAudio.stop(TobrelAudio.sources[source]);
   },
 
+  // Playing until the clip has really ended or the source was stopped.
   tobrel_js_audio_source_playing__deps: ['$TobrelAudio'],
   tobrel_js_audio_source_playing: function (source) {
     return TobrelAudio.sources[source].playing ? 1 : 0;

@@ -130,8 +130,9 @@ mergeInto(LibraryManager.library, {
     },
 
     picture: function (el, name) {
-      // A picture is an icon's name, never an address.
+      // A picture is an icon's name, never an address. The style sheet may follow it too.
       if (!/^[A-Za-z0-9_-]+$/.test(name)) return;
+      el.setAttribute('data-picture', name);
       var img = el.tagName === 'IMG' ? el : el.querySelector('img');
       if (img) img.src = 'icons/' + name + '.svg';
     },

@@ -51,7 +51,8 @@ void tobrel_js_widget_text_list(int widget, const char* property, int propertyLe
 void tobrel_js_widget_trigger(int widget, const char* trigger, int triggerLength);
 void tobrel_js_widgets_apply();
 
-// library_audio.js: clips are files of the packaged folder, decoded on first use.
+// library_audio.js: clips are files of the site, relative to the page; the first naming of a
+// file fetches and decodes it (once), and gives its number.
 int tobrel_js_audio_clip(const char* file);
 int tobrel_js_audio_source_create();
 void tobrel_js_audio_source_clip(int source, int clip);  // clip 0: none

@@ -15,8 +15,7 @@ WebAudioSource::~WebAudioSource() {
 
 void WebAudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
     m_clip = std::move(clip);
-    const std::string file = m_clip ? audioFile(m_clip->name) : std::string();
-    tobrel_js_audio_source_clip(m_id, file.empty() ? 0 : tobrel_js_audio_clip(file.c_str()));
+    tobrel_js_audio_source_clip(m_id, m_clip ? tobrel_js_audio_clip(audioFile(m_clip->name).c_str()) : 0);
 }
 
 void WebAudioSource::setVolume(float volume) {

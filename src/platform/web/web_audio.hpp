@@ -2,10 +2,12 @@
 
 // Web host: sound.
 // Implements Audio with Web Audio: each source is a gain node that plays its clip from the
-// start; the clip's file is decoded on first use; a source plays until its clip ends or it
-// is stopped. The audio context starts with the first press on the page (browsers allow
-// sound only after one). Limits: a clip still decoding when played starts once decoded;
-// volume changes apply at the next audio block, without a ramp.
+// start; a source plays until its clip has really ended or it is stopped. Volume writes
+// are reached by a ramp of a few milliseconds (no zipper noise), and a stop fades the clip
+// out over a few milliseconds (no click). The audio context starts with the first press on
+// the page (browsers allow sound only after one; the iPhone is unlocked by a silent sound
+// in that press). Limits: a clip still loading when played starts once decoded; a clip
+// that cannot be fetched or decoded plays as silence, told once in the console.
 
 #include <memory>
 #include <string>

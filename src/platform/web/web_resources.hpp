@@ -1,10 +1,13 @@
 #pragma once
 
 // Web host: the packaged resources.
-// Implements Resources over the resources folder packaged with the page (tobrel.data,
-// mounted at /resources): texts are "<path>.xml" or "<path>.txt", audio clips
-// "<path>.wav", ".ogg" or ".mp3". Limits: a clip's length is not measured (0): playback
-// reports its own end; a clip that the browser cannot decode plays as silence.
+// Implements Resources: texts from the folder packaged with the page (tobrel.data, mounted
+// at /resources) as "<path>.xml" or "<path>.txt"; audio clips are files of the site beside
+// the page ("<path>.mp3"), so that only the clips of the sound set in use are downloaded.
+// A clip is fetched and decoded once, when it is first named or prepared. Limits: whether a
+// clip exists is only known once it is fetched, so a missing one plays as silence (and is
+// logged by the page) instead of being nothing; a clip's length is not measured (0):
+// playback reports its own end.
 
 #include <string>
 
@@ -18,9 +21,10 @@ public:
 
     std::optional<std::string> loadText(const std::string& path) const override;
     std::shared_ptr<const AudioClip> loadAudio(const std::string& path) const override;
+    void prepareAudio(const std::string& path) const override;
 };
 
-// The packaged file of the audio clip at `path`, or an empty text when there is none.
+// The site's file of the audio clip at `path`, relative to the page.
 std::string audioFile(const std::string& path);
 
 }  // namespace tobrel::web

@@ -9,18 +9,20 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, foreignRequests }) {
+  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests }) {
     this.context = context;
     this.page = page;
     this.consoleErrors = consoleErrors;
+    this.consoleWarnings = consoleWarnings;
     this.foreignRequests = foreignRequests;
+    this.requests = requests;
   }
 
-  // A new phone context (empty storage) with the app loaded and its clock paused. The
-  // first launch greets with the welcome page: closed with its OK button unless asked to
-  // keep it.
-  static async open(browser, server, { locale = 'en-US', keepWelcome = false } = {}) {
-    const app = new TobrelApp(await newPhonePage(browser, server.origin, { locale }));
+  // A new phone context (empty storage) with the app loaded and its clock paused; the
+  // options are those of newPhonePage. The first launch greets with the welcome page:
+  // closed with its OK button unless `keepWelcome` is given.
+  static async open(browser, server, { keepWelcome = false, ...options } = {}) {
+    const app = new TobrelApp(await newPhonePage(browser, server.origin, options));
     await app.page.clock.install();
     await app.page.goto(server.url('/'));
     await app.#ready();

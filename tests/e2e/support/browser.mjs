@@ -14,6 +14,10 @@ export const PHONE = {
   hasTouch: true,
 };
 
+// The user agent of Chrome on an Android phone: the platform whose vibrations take lengths.
+export const ANDROID_USER_AGENT =
+  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
+
 export function launchBrowser() {
   // Chromium's sandbox cannot start as root.
   const asRoot = process.getuid?.() === 0;
@@ -24,23 +28,35 @@ export function launchBrowser() {
   });
 }
 
-// A fresh phone context with a page whose console errors, uncaught exceptions and
-// requests to other origins are collected. Requests made by the app's service worker
-// count too, since they are the context's.
-export async function newPhonePage(browser, origin, { locale = 'en-US' } = {}) {
-  const context = await browser.newContext({ ...PHONE, locale });
+// A fresh phone context with a page whose console errors and warnings, uncaught exceptions
+// and requests (to the app's origin by path, to other origins whole) are collected. Requests
+// made by the app's service worker count too, since they are the context's. `userAgent`
+// makes the phone another one; `initScripts` run in the page before the app; `missing`
+// lists paths of the site that fail to load.
+export async function newPhonePage(
+  browser,
+  origin,
+  { locale = 'en-US', userAgent, initScripts = [], missing = [] } = {},
+) {
+  const context = await browser.newContext({ ...PHONE, locale, ...(userAgent ? { userAgent } : {}) });
+  for (const script of initScripts) await context.addInitScript(script);
+  for (const path of missing) await context.route(`${origin}${path}`, (route) => route.abort());
   const consoleErrors = [];
+  const consoleWarnings = [];
   const foreignRequests = [];
+  const requests = [];
   context.on('request', (request) => {
     const url = new URL(request.url());
     // data: and blob: addresses are made inside the page and never touch the network.
     if (url.protocol === 'data:' || url.protocol === 'blob:') return;
     if (url.origin !== origin) foreignRequests.push(request.url());
+    else requests.push(url.pathname);
   });
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
+    if (message.type() === 'warning') consoleWarnings.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(`uncaught: ${error.message}`));
-  return { context, page, consoleErrors, foreignRequests };
+  return { context, page, consoleErrors, consoleWarnings, foreignRequests, requests };
 }

@@ -152,6 +152,16 @@ TEST_F(InfoPanelTest, ASessionCompletingUnderAPanelLeavesItInCharge) {
     EXPECT_TRUE(swipesWork());
 }
 
+TEST_F(InfoPanelTest, TheInfoControlShowsTheWelcomeAgainWithTheMakersAddresses) {
+    ASSERT_TRUE(sim().tap("infoPanelButton"));
+    EXPECT_TRUE(panel().isOpen());
+    EXPECT_EQ(pageText(), page("WelcomeFree"));
+    EXPECT_TRUE(widget<Button>("emailButton").acceptsInput());
+    sim().tap("infoPanelCenterBttn");
+    // Closed, the addresses are out of reach with the panel.
+    EXPECT_FALSE(widget<Button>("emailButton").acceptsInput());
+}
+
 TEST_F(InfoPanelTest, TheFirstNightDisplayOpensItsHelpOnce) {
     app().toggleNightDisplay();
     EXPECT_TRUE(panel().isOpen());

@@ -216,3 +216,25 @@ TEST_F(SettingsPanelTest, TheSessionDisplayListStoresItsChoiceAndShowsTheStoredO
 
 }  // namespace
 }  // namespace tobrel
+
+namespace tobrel {
+namespace {
+
+TEST_F(SettingsPanelTest, TheSoundSetListNamesTheCatalogueAndChoosesTheSet) {
+    auto& list = widget<Dropdown>("soundsetDropdown");
+    ASSERT_GE(list.options().size(), 4u);
+    EXPECT_EQ(list.value(), 0);
+    sim().tap("settingsButton");
+    sim().tap("audioButton");
+    sim().advance(0.4);
+    const int writes = sim().host().storage.writeCount();
+    sim().setDropdown("soundsetDropdown", 2);
+    EXPECT_EQ(settings().CurrentAudioSet(), 2);
+    EXPECT_GT(sim().host().storage.writeCount(), writes);  // a chosen set is saved at once
+    sim().tap("settingsButton");
+    relaunch();
+    EXPECT_EQ(widget<Dropdown>("soundsetDropdown").value(), 2);
+}
+
+}  // namespace
+}  // namespace tobrel

@@ -1,0 +1,86 @@
+// The guidance sounds in the browser: a started session sounds at once, a pause and the
+// sound button silence it, the end of the session plays the end sound, and only the
+// clips of the chosen sound set are downloaded.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { lagAfterPress, listenScript, outputLevel, SILENT, waitForOutput } from './support/listen.mjs';
+import { appSuite } from './support/suite.mjs';
+
+const suite = appSuite();
+
+function open() {
+  return suite.open({ initScripts: [listenScript] });
+}
+
+test('a session sounds within 200 ms of the first press, and the pause silences it', async (t) => {
+  const app = await open();
+  assert.ok((await outputLevel(app)) <= SILENT, 'nothing sounds before a press');
+
+  await app.tap('startBttn');
+  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'the session makes no sound');
+  // From the press to the moment its first sound reaches the speakers.
+  const lag = await lagAfterPress(app);
+  t.diagnostic(`first sound ${lag?.toFixed(0)} ms after the press`);
+  assert.ok(lag !== null && lag < 200, `the first sound came ${lag} ms after the press`);
+
+  await app.tap('startBttn');
+  // The quick fade runs on the app's frames: 0.4 s of them.
+  await app.advance(500);
+  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 300 }), null, 'the pause leaves sound');
+  assert.deepEqual(app.consoleErrors, []);
+});
+
+test('the sound button silences a running session and brings the sound back', async () => {
+  const app = await open();
+  const button = app.widget('audioSwitchButton');
+  assert.equal(await button.getAttribute('aria-label'), 'Sound on');
+  await app.tap('startBttn');
+  await app.advance(300);
+  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null);
+
+  await app.tap('audioSwitchButton');
+  assert.match(await button.locator('img').getAttribute('src'), /sound_off/);
+  assert.equal(await button.getAttribute('aria-label'), 'Sound off');
+  await app.advance(500);
+  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 300 }), null, 'sound off leaves sound');
+
+  await app.tap('audioSwitchButton');
+  assert.match(await button.locator('img').getAttribute('src'), /sound_on/);
+  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'sound on stays silent');
+});
+
+test('the end of the session plays the end sound', async () => {
+  const app = await open();
+  await app.tap('startBttn');
+  // The default session lasts five minutes; the guidance has faded two seconds after it.
+  await app.advance(302000);
+  assert.equal(await app.text('counterText'), '05:00');
+  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'no end sound');
+});
+
+test('only the clips of the chosen sound set are downloaded', async () => {
+  const app = await open();
+  await app.tap('startBttn');
+  await app.advance(6000);
+  const clips = app.requests.filter((path) => path.includes('/AudioClips/')).map((path) => path.split('/').pop());
+  assert.deepEqual([...new Set(clips)].sort(), ['end_session.mp3', 'tone_in.mp3', 'tone_out.mp3']);
+});
+
+test('a clip that cannot be loaded leaves its phase silent, told once, and the session goes on', async () => {
+  const app = await suite.open({ initScripts: [listenScript], missing: ['/AudioClips/tone_out.mp3'] });
+  await app.tap('startBttn');
+  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'the first phase is silent');
+  // Four phase changes: the exhalations' clip is missing, the inhalations' is not.
+  await app.advance(11000);
+  await app.advance(11000);
+  const told = app.consoleWarnings.filter((line) => line.includes('tone_out.mp3'));
+  assert.equal(told.length, 1, told.join('\n'));
+  assert.match(told[0], /cannot be played/);
+  assert.match(await app.text('counterText'), /^00:2\d$/, 'the session ran on');
+  // The browser's own line about the failed request is all.
+  assert.deepEqual(
+    app.consoleErrors.filter((line) => !line.startsWith('Failed to load resource')),
+    [],
+  );
+});
