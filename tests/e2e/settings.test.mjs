@@ -234,14 +234,20 @@ test('every option of every page is kept after a reload', async () => {
 
 test('with reduced motion a page slide jumps instead of gliding', async () => {
   const app = await suite.open();
-  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  const offset = () => app.widget('displayPanel').evaluate((el) => getComputedStyle(el).translate);
+  const inPlace = /^(0px|0%|none)( 0px)?$/;
   await open(app);
+  // Without a preference the page glides in: 120 ms on, it is still on its way.
   await app.tap('displayButton');
   await app.advance(120);
-  const offset = () => app.widget('displayPanel').evaluate((el) => getComputedStyle(el).translate);
-  // The core's slide is still under way, but the page already shows in its place.
-  assert.notEqual(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
-  assert.match(await offset(), /^(0px|0%|none)( 0px)?$/);
-  await app.page.emulateMedia({ reducedMotion: 'no-preference' });
-  assert.doesNotMatch(await offset(), /^(0px|0%|none)( 0px)?$/);
+  assert.doesNotMatch(await offset(), inPlace);
+  await app.advance(500);
+  await app.tap('displayBackButton');
+  await app.advance(500);
+  // With reduced motion the core's slide ends in the frame it starts.
+  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  await app.tap('displayButton');
+  await app.advance(32);
+  assert.equal(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
+  assert.match(await offset(), inPlace);
 });
