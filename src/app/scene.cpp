@@ -24,6 +24,7 @@
 #include "ui/message_box.hpp"
 #include "ui/night_display_switch_button.hpp"
 #include "ui/no_click_slider.hpp"
+#include "ui/phase_word.hpp"
 #include "ui/ratio_settings_controller.hpp"
 #include "ui/safe_area.hpp"
 #include "ui/screen_resolution_checker.hpp"
@@ -237,6 +238,8 @@ void Scene::build() {
     auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
     auto& breatherToggle = w.add<Toggle>("breatherToggle");
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
+    auto& phaseWordToggle = w.add<Toggle>("phaseWordToggle");
+    auto& phaseText = w.add<Label>("phaseText");
     auto& soundsetDropdown = w.add<Dropdown>("soundsetDropdown");
     // The Vibrations page: lengths in steps of 25 ms (up to half a second for a phase end,
     // a second for the session end), the cues' switches and the haptic kind.
@@ -264,17 +267,17 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
-    for (Widget* inPanel :
-         std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
-                                        &audioButton,          &displayButton,
-                                        &vibrationsButton,     &audioBackButton,
-                                        &displayBackButton,    &vibrationsBackButton,
-                                        &ratioGroup,           &playEndSessionSoundToggle,
-                                        &sessionUIDropdown,    &breatherToggle,
-                                        &breatherLimitsToggle, &soundsetDropdown,
-                                        &endPhaseToggle,       &endSessionToggle,
-                                        &inhaleSlider,         &exhaleSlider,
-                                        &endSessionSlider,     &iPhoneVibrationTypeDropdown}) {
+    for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
+                                                          &audioButton,          &displayButton,
+                                                          &vibrationsButton,     &audioBackButton,
+                                                          &displayBackButton,    &vibrationsBackButton,
+                                                          &ratioGroup,           &playEndSessionSoundToggle,
+                                                          &sessionUIDropdown,    &breatherToggle,
+                                                          &breatherLimitsToggle, &soundsetDropdown,
+                                                          &endPhaseToggle,       &endSessionToggle,
+                                                          &inhaleSlider,         &exhaleSlider,
+                                                          &endSessionSlider,     &iPhoneVibrationTypeDropdown,
+                                                          &phaseWordToggle}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -313,6 +316,7 @@ void Scene::build() {
     Context& ctx = m_context;
     auto& app = addComponent<AppControl>(c, ctx, "AppControl");
     auto& breather = addComponent<Breather>(c, ctx, "Breather");
+    auto& phaseWord = addComponent<PhaseWord>(c, ctx, "PhaseWord");
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
@@ -439,6 +443,7 @@ void Scene::build() {
         {"label_session_display", "label_session_display"},
         {"label_show_breather", "label_show_breather"},
         {"label_show_limits", "label_show_limits"},
+        {"label_show_phase_word", "label_show_phase_word"},
         {"label_breather_color", "label_breather_color"},
         {"label_background_color", "label_background_color"},
         {"label_version", "label_version"},
@@ -483,6 +488,9 @@ void Scene::build() {
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
+    phaseWord.phaseText = &phaseText;
+    phaseWord.breather = &breather;
+    phaseWord.toggle = &phaseWordToggle;
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
@@ -668,6 +676,7 @@ void Scene::build() {
     soundsetDropdown.onValueChanged = {[&settingsCtrl](int) { settingsCtrl.onAudioSetChanged(); }};
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
+    phaseWordToggle.onValueChanged = {[&phaseWord](bool on) { phaseWord.showPhaseWord(on); }};
     vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
     endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
     endSessionToggle.onValueChanged = {
@@ -696,6 +705,7 @@ void Scene::build() {
     m_startOrder = {&modeSelector,
                     &app,
                     &breather,
+                    &phaseWord,
                     &audioMgr,
                     &background,
                     &topHUD,
@@ -715,7 +725,7 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
@@ -734,6 +744,18 @@ void Scene::frame() {
     m_tweens.setInstant(m_host.screen.reducedMotion());
     m_tweens.advance(m_host.clock.frameTime());
     m_delayedCalls.run();
+}
+
+bool Scene::hasWork() const {
+    if (!m_tweens.empty()) return true;
+    for (const Component* component : m_updateOrder) {
+        if (component->hasWork()) return true;
+    }
+    return false;
+}
+
+std::optional<float> Scene::nextDelayedCall() const {
+    return m_delayedCalls.nextDueTime();
 }
 
 void Scene::setBackground(bool inBackground) {
@@ -797,6 +819,10 @@ bool Scene::pointerUp(const std::string& widget) {
     if (target == nullptr) return false;
     target->pointerUp();
     return true;
+}
+
+bool Scene::keyStep(SwipeDirection axis, bool increase) {
+    return m_appControl != nullptr && m_appControl->keyStep(axis, increase);
 }
 
 }  // namespace tobrel

@@ -5,9 +5,11 @@
 // operations it calls, and runs the lifecycle in its fixed orders.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "input/swipe_recognizer.hpp"
 #include "platform/context.hpp"
 
 namespace tobrel {
@@ -29,6 +31,12 @@ public:
     // One frame: components' update() in order (AppControl's frame step first), then
     // tweens, then delayed calls. Control events are delivered before, as they come.
     void frame();
+    // Whether the next frame may change anything without new input or control events: an
+    // updating component has work, or a tween runs. Delayed calls are told apart by
+    // nextDelayedCall(), so a host at rest can sleep until one is due.
+    bool hasWork() const;
+    // The clock time at which the earliest delayed call is due, or nothing.
+    std::optional<float> nextDelayedCall() const;
     void setBackground(bool inBackground);
     // The host reports a new screen size (a rotation, a split screen): the screen-sized
     // element tells every safe-area frame to lay itself out again.
@@ -43,6 +51,9 @@ public:
     bool setDropdown(const std::string& widget, int value);
     bool pointerDown(const std::string& widget);
     bool pointerUp(const std::string& widget);
+    // A rhythm step from a key or the mouse wheel (see AppControl::keyStep); false when
+    // none was made (a panel is open, the screen is locked).
+    bool keyStep(SwipeDirection axis, bool increase);
 
     WidgetRegistry& widgets() { return m_widgets; }
     Context& context() { return m_context; }

@@ -52,6 +52,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Only a fade-out is worked at from frame to frame.
+    bool hasWork() const override { return m_fadingOut != Sources::NO_SOURCE; }
     void onBackground() override;
     void onForeground() override;
     void onDestroy() override;

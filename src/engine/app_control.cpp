@@ -114,14 +114,7 @@ void AppControl::update() {
     // 2. Touches.
     if (!m_screenLocked) {
         const int touches = host.input.touchCount();
-        if (touches > 0 || host.input.primaryButtonDown()) {
-            m_lastUIActionTime = clock;
-            if (m_uiDimmed) {
-                if (uiCtrl != nullptr) uiCtrl->unDim();
-                m_uiDimmed = false;
-                if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
-            }
-        }
+        if (touches > 0 || host.input.primaryButtonDown()) userAction();
         if ((touches == 1 || touches == 2) && !m_uiDimmed && m_allowSwipe) {
             m_swipes.swipeUpdate();
         }
@@ -165,6 +158,14 @@ void AppControl::update() {
         OnSessionCompleted.hasSubscribers()) {
         OnSessionCompleted.raise();
     }
+}
+
+// Without input the frame step changes something only while a session runs, while settings
+// are pending, when the sleep time-out is due back, or when swipes wait for the fingers to
+// leave (the next frame without a finger allows them).
+bool AppControl::hasWork() const {
+    return m_timerState == TimerState::Running || m_settingsChanged || m_waitForAudioStoppedToSleep ||
+           (!m_allowSwipe && m_allowSwipeWhenFingerUp);
 }
 
 void AppControl::completeSession() {
@@ -211,6 +212,23 @@ void AppControl::startButtonPressed() {
             break;
         case TimerState::Completed:
             break;
+    }
+}
+
+bool AppControl::keyStep(SwipeDirection axis, bool increase) {
+    if (m_screenLocked || !m_allowSwipe) return false;
+    userAction();
+    m_swipes.step(axis, increase);
+    return true;
+}
+
+// A touch, a press or a key: the dimming countdown starts again and a dimmed interface wakes.
+void AppControl::userAction() {
+    m_lastUIActionTime = context().host.clock.time();
+    if (m_uiDimmed) {
+        if (uiCtrl != nullptr) uiCtrl->unDim();
+        m_uiDimmed = false;
+        if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
     }
 }
 

@@ -73,6 +73,7 @@ public:
     void onForeground() override;
     void onApplicationQuit() override;
     void onDestroy() override;
+    bool hasWork() const override;
 
     // Controls.
     void startButtonPressed();
@@ -98,6 +99,10 @@ public:
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
     void enableSoundButton(bool enabled);
+    // A rhythm step from a key or the mouse wheel: a user action like a touch (it wakes a
+    // dimmed interface), then one swipe step, only while swipes are allowed (no panel open)
+    // and the screen is not locked. Returns whether it stepped.
+    bool keyStep(SwipeDirection axis, bool increase);
 
     // Engine.
     void newCycleStarts();
@@ -145,6 +150,7 @@ public:
 
 private:
     void completeSession();
+    void userAction();
     void showButton(Button* button, bool show);
     void setLockInteractable(bool interactable);
     // A phase's duration less half the lateness correction, kept to at least half the phase.

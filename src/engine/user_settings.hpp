@@ -100,6 +100,9 @@ public:
     void setPlayEndSessionSound(bool v) { m_playEndSessionSound = v; }
     bool DisplayBreatherLimits() const { return m_showBreatherLimits; }
     void setDisplayBreatherLimits(bool v) { m_showBreatherLimits = v; }
+    // The breathing phase in words under the breather (it is always announced).
+    bool ShowPhaseWord() const { return m_showPhaseWord; }
+    void setShowPhaseWord(bool v) { m_showPhaseWord = v; }
     SessionUIBehavior SessionUIDisplay() const { return m_sessionUIDisplay; }
     void setSessionUIDisplay(SessionUIBehavior v) { m_sessionUIDisplay = v; }
     HapticType IPhoneHapticType() const { return m_iPhoneHapticType; }
@@ -155,6 +158,7 @@ private:
     bool m_firstNightDisplay = true;
     bool m_playEndSessionSound = true;
     bool m_showBreatherLimits = true;
+    bool m_showPhaseWord = false;
     SessionUIBehavior m_sessionUIDisplay = SessionUIBehavior::Sphere;
     HapticType m_iPhoneHapticType = HapticType::None;
 };

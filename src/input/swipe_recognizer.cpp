@@ -77,6 +77,18 @@ void SwipeRecognizer::swipeUpdate() {
     }
 }
 
+void SwipeRecognizer::step(SwipeDirection axis, bool increase) {
+    if (axis == SwipeDirection::Vertical) {
+        verticalStep(1, increase);
+    } else if (axis == SwipeDirection::Horizontal) {
+        horizontalStep(1, increase);
+        completionCheck();
+    } else {
+        return;
+    }
+    m_app.m_settingsChanged = true;
+}
+
 void SwipeRecognizer::verticalStep(int touches, bool up) {
     UserSettings& s = m_app.userSettings();
     const bool advanced = s.mode() == Mode::Advanced;

@@ -23,6 +23,11 @@ public:
     Vec2 pixelToRelativePosition(Vec2 pixels) const;
     static float speedToMultiplier(float speed);
 
+    // One one-finger step on `axis` (Vertical: the rate, Horizontal: the length), increasing
+    // for up or right, exactly as a swipe makes it; for the keyboard and the mouse wheel.
+    // It leaves the current touch's origin, axis lock and border mark as they are.
+    void step(SwipeDirection axis, bool increase);
+
     SwipeDirection direction() const { return m_swipeDir; }
     bool isSwipeFromScreenBorder() const { return m_isSwipeFromScreenBorder; }
 

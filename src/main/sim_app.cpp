@@ -72,6 +72,10 @@ bool SimApp::setDropdown(const std::string& widget, int value) {
     return m_scene->setDropdown(widget, value);
 }
 
+bool SimApp::keyStep(SwipeDirection axis, bool increase) {
+    return m_scene->keyStep(axis, increase);
+}
+
 void SimApp::drag(Vec2 from, Vec2 to, double seconds, int fingers) {
     fingers = std::clamp(fingers, 1, 2);
     const int steps = std::max(1, static_cast<int>(std::lround(seconds / m_frameTime)));

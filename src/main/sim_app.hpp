@@ -63,6 +63,8 @@ public:
     bool setSlider(const std::string& widget, float value);
     bool setToggle(const std::string& widget, bool on);
     bool setDropdown(const std::string& widget, int value);
+    // An arrow key (or a notch of the mouse wheel): one rhythm step.
+    bool keyStep(SwipeDirection axis, bool increase);
 
     // A touch that begins at `from` (pixels, y up), moves in a straight line at constant
     // speed with one report per frame for `seconds`, then ends; with two fingers the second

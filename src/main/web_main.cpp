@@ -1,11 +1,15 @@
 // Web host: the page's entry point.
 // Mounts the private data folder on IndexedDB and loads it, then builds the scene, shows
-// every widget's state once, sets the page's language and runs one frame per animation frame; the page's
-// events (controls, visibility, resize) come back through the exported tobrel_web_* functions. Not
+// every widget's state once, sets the page's language and runs one frame per animation frame while
+// anything can change: at rest (no session, tween, pending change or touch) the loop sleeps until
+// an event or the next delayed call. The page's events (controls, keys, visibility, resize) come
+// back through the exported tobrel_web_* functions, each of which wakes the loop. Not
 // implemented: the end of the application's life (a page is closed without notice; the settings are saved
 // when it goes to the background).
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/scene.hpp"
 #include "platform/singleton.hpp"
@@ -21,6 +25,7 @@ struct WebApp {
     tobrel::web::WebHost host;
     tobrel::web::WebWidgetSink sink;
     std::unique_ptr<tobrel::Scene> scene;
+    bool resting = false;  // the last frame let the loop sleep
 };
 
 WebApp& app() {
@@ -28,9 +33,17 @@ WebApp& app() {
     return instance;
 }
 
-// The scene, once built; events that come earlier find none.
+// The scene for a page event, once built; events that come earlier find none. An event
+// that finds the loop asleep first runs the frame that would have run by now (it may hold a
+// due delayed call), so that the event sees the clock and the state a running loop would show.
 tobrel::Scene* scene() {
-    return app().scene.get();
+    WebApp& a = app();
+    if (a.scene != nullptr && a.resting) {
+        tobrel_web_frame(tobrel_js_frame_now());
+        // The event asks for the next frame, which follows this one.
+        a.resting = false;
+    }
+    return a.scene.get();
 }
 
 }  // namespace
@@ -62,31 +75,43 @@ void tobrel_web_storage_loaded() {
     tobrel_js_frame_loop_start();
 }
 
-void tobrel_web_frame(double nowMilliseconds) {
+double tobrel_web_frame(double nowMilliseconds) {
     WebApp& a = app();
-    if (a.scene == nullptr) return;
-    a.host.clock.beginFrame(nowMilliseconds);
-    a.host.input.beginFrame(a.host.clock.time(), static_cast<float>(a.host.screen.width()),
+    if (a.scene == nullptr) return -1.0;
+    // The frames skipped at rest would have changed nothing: the first one after follows a
+    // nominal frame, as it would have if they had run.
+    a.host.clock.beginFrame(nowMilliseconds, a.resting);
+    a.host.input.beginFrame(static_cast<float>(a.host.screen.width()),
                             static_cast<float>(a.host.screen.height()));
     a.scene->frame();
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
+    a.resting = false;
+    if (a.host.input.touchCount() > 0 || a.scene->hasWork()) return 0.0;
+    a.resting = true;
+    const std::optional<float> due = a.scene->nextDelayedCall();
+    if (!due) return -1.0;
+    return std::max(0.0, static_cast<double>(*due - a.host.clock.time()) * 1000.0);
 }
 
 void tobrel_web_click(int widget) {
     if (scene() != nullptr) scene()->click(app().sink.nameOf(widget));
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_slider(int widget, double value) {
     if (scene() != nullptr) scene()->setSliderValue(app().sink.nameOf(widget), static_cast<float>(value));
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_toggle(int widget, int on) {
     if (scene() != nullptr) scene()->setToggle(app().sink.nameOf(widget), on != 0);
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_dropdown(int widget, int index) {
     if (scene() != nullptr) scene()->setDropdown(app().sink.nameOf(widget), index);
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_pointer(int widget, int down) {
@@ -97,15 +122,26 @@ void tobrel_web_pointer(int widget, int down) {
     } else {
         scene()->pointerUp(name);
     }
+    tobrel_js_frame_request();
+}
+
+int tobrel_web_step(int axis, int increase) {
+    if (scene() == nullptr) return 0;
+    const bool stepped = scene()->keyStep(
+        axis == 0 ? tobrel::SwipeDirection::Vertical : tobrel::SwipeDirection::Horizontal, increase != 0);
+    tobrel_js_frame_request();
+    return stepped ? 1 : 0;
 }
 
 void tobrel_web_visibility(int visible) {
     if (scene() != nullptr) scene()->setBackground(visible == 0);
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_resize() {
     app().host.screen.refresh();
     if (scene() != nullptr) scene()->screenSizeChanged();
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_share_done(int id, int outcome) {

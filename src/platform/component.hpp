@@ -22,6 +22,10 @@ public:
     virtual void onForeground() {}
     virtual void onApplicationQuit() {}
     virtual void onDestroy() {}
+    // Whether the next update() may change anything even if nothing happens meanwhile (no
+    // input, no control event): a host may skip frames while no updating component has work.
+    // Components that run every frame say true unless they know better.
+    virtual bool hasWork() const { return true; }
 
     // The name of the scene object the component sits on.
     const std::string& objectName() const { return m_objectName; }

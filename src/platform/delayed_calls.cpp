@@ -23,6 +23,13 @@ bool DelayedCalls::isPending(const void* owner, const std::string& name) const {
                        [&](const Call& c) { return c.owner == owner && c.name == name; });
 }
 
+std::optional<float> DelayedCalls::nextDueTime() const {
+    if (m_calls.empty()) return std::nullopt;
+    return std::min_element(m_calls.begin(), m_calls.end(),
+                            [](const Call& a, const Call& b) { return a.dueTime < b.dueTime; })
+        ->dueTime;
+}
+
 void DelayedCalls::run() {
     const float now = m_clock.time();
     std::vector<std::pair<float, std::uint64_t>> due;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     void cancel(const void* owner, const std::string& name);
     void cancelAll(const void* owner);
     bool isPending(const void* owner, const std::string& name) const;
+    // The clock time at which the earliest pending call is due, or nothing when none is.
+    std::optional<float> nextDueTime() const;
     // Runs the calls due by now, earliest due first (in the order they were scheduled when due
     // at the same time). A call cancelled by one that ran before it does not run; calls
     // scheduled meanwhile wait for the next run.

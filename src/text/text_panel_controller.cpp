@@ -25,6 +25,10 @@ void TextPanelController::update() {
     scrollViewRect->setContentOffset({0.0f, content > view ? view - content : 0.0f});
 }
 
+bool TextPanelController::hasWork() const {
+    return scrollViewRect != nullptr && scrollViewRect->contentHeight() != m_contentSize;
+}
+
 AppControl* TextPanelController::AppControlInstance() {
     if (m_appCtrl == nullptr) m_appCtrl = Singleton<AppControl>::instance(context());
     return m_appCtrl;

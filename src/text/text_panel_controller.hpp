@@ -45,6 +45,8 @@ public:
     void awake() override;
     // Places the content so that a new text shows its beginning.
     void update() override;
+    // Work: a content height not yet placed.
+    bool hasWork() const override;
 
     bool isOpen() const { return m_isOpen; }
     void activate();

@@ -19,6 +19,7 @@ bool StartButtonController::Interactable() const {
 void StartButtonController::setInteractable(bool interactable) {
     if (button != nullptr) button->setInteractable(interactable);
     if (buttonIcon != nullptr) buttonIcon->setDrawn(interactable);
+    showIcon();
 }
 
 void StartButtonController::SwitchIcon() {
@@ -53,9 +54,12 @@ void StartButtonController::showIcon() {
     AppControl* app = Singleton<AppControl>::instance(context());
     if (lang == nullptr) return;
     // A play icon outside Stopped resumes: a session paused, or a completed one that a
-    // longer duration is reopening (its state turns Paused just after the icon).
+    // longer duration is reopening (its state turns Paused just after the icon). A control
+    // that takes no tap (the session is complete) says so.
     std::string id = "a11y_pause";
-    if (m_isPlayIcon)
+    if (!button->interactable())
+        id = "a11y_complete";
+    else if (m_isPlayIcon)
         id = app != nullptr && app->timerState() != TimerState::Stopped ? "a11y_resume" : "a11y_start";
     button->setAccessibleName(lang->getString(id));
 }

@@ -1,10 +1,15 @@
 #include "ui/top_hud_controller.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app_control.hpp"
 #include "engine/utilities.hpp"
 #include "platform/context.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
+#include "text/lang.hpp"
+#include "text/spoken_time.hpp"
 
 namespace tobrel {
 
@@ -64,11 +69,25 @@ void TopHUDController::update(float elapsedTime) {
     if (m_userSettings == nullptr) return;
     if (progressBar != nullptr) progressBar->setValueWithoutNotify(elapsedTime);
     if (counterText != nullptr) counterText->setText(Utilities::secondsToMinSecString(elapsedTime));
+    speakProgress(elapsedTime);
+}
+
+void TopHUDController::speakProgress(float elapsedTime) {
+    if (progressBar == nullptr) return;
+    const int elapsed = static_cast<int>(std::floor(std::clamp(elapsedTime, 0.0f, progressBar->maxValue())));
+    const int total = static_cast<int>(std::lround(progressBar->maxValue()));
+    if (elapsed == m_spokenElapsed && total == m_spokenTotal) return;
+    const Lang* lang = Singleton<Lang>::instance(context());
+    if (lang == nullptr) return;
+    m_spokenElapsed = elapsed;
+    m_spokenTotal = total;
+    progressBar->setAccessibleValue(spokenProgress(*lang, elapsed, total));
 }
 
 void TopHUDController::reset() {
     if (progressBar != nullptr) progressBar->setValueWithoutNotify(0.0f);
     if (counterText != nullptr) counterText->setText("00:00");
+    speakProgress(0.0f);
 }
 
 }  // namespace tobrel

@@ -34,8 +34,13 @@ public:
 private:
     bool takeUserSettings();
     void showSteadyPart(float duration, float steady);
+    // The bar's value for assistive technology, rewritten when a whole second or the total
+    // changes.
+    void speakProgress(float elapsedTime);
 
     UserSettings* m_userSettings = nullptr;
+    int m_spokenElapsed = -1;
+    int m_spokenTotal = -1;
 };
 
 }  // namespace tobrel

@@ -16,8 +16,8 @@ const browser = {
   localStorage: 'readonly', indexedDB: 'readonly', setTimeout: 'readonly', clearTimeout: 'readonly',
   self: 'readonly', caches: 'readonly', fetch: 'readonly', URL: 'readonly', Response: 'readonly',
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
-  CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', ResizeObserver: 'readonly',
-  Navigator: 'readonly',
+  CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
+  ResizeObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
@@ -26,7 +26,7 @@ const emscriptenLibrary = {
   UTF8ToString: 'readonly', stringToUTF8: 'readonly', lengthBytesUTF8: 'readonly',
   HEAPF32: 'readonly', HEAPF64: 'readonly', HEAP32: 'readonly', HEAPU8: 'readonly', HEAPU32: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
-  TobrelAudio: 'readonly', TobrelInput: 'readonly', TobrelScreen: 'readonly',
+  TobrelAudio: 'readonly', TobrelFrame: 'readonly', TobrelInput: 'readonly', TobrelScreen: 'readonly',
   TobrelStorage: 'readonly', TobrelSystem: 'readonly', TobrelWidgets: 'readonly',
   ...exported,
 };

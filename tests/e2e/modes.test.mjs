@@ -9,7 +9,8 @@ const suite = appSuite();
 const MODES = ['normal', 'target', 'advanced', 'yoga'];
 
 const opacity = (app, name) => app.widget(name).evaluate((el) => Number(el.style.opacity || 1));
-const rise = (app, name) => app.widget(name).evaluate((el) => Number(el.style.getPropertyValue('--y') || 0));
+// How far the core has raised a slot, in CSS pixels (its transform's vertical move, y up).
+const rise = (app, name) => app.widget(name).evaluate((el) => -new DOMMatrixReadOnly(getComputedStyle(el).transform).f);
 
 async function unfold(app, current) {
   await app.tap(`${current}ModeButton`);

@@ -89,6 +89,18 @@ void drag(sim::SimApp& app, const json& d) {
              positiveNumber(d.value("seconds", json(0.1)), "seconds"), fingers);
 }
 
+// An arrow key: up and down step the rate, right and left the length.
+void key(sim::SimApp& app, const json& name) {
+    const std::string k = name.is_string() ? name.get<std::string>() : "";
+    if (k == "up" || k == "down") {
+        app.keyStep(SwipeDirection::Vertical, k == "up");
+    } else if (k == "left" || k == "right") {
+        app.keyStep(SwipeDirection::Horizontal, k == "right");
+    } else {
+        throw CommandError("key takes \"up\", \"down\", \"left\" or \"right\"");
+    }
+}
+
 void set(sim::SimApp& app, const json& values) {
     if (!values.is_object()) throw CommandError("set must be an object of control names and values");
     for (const auto& [name, value] : values.items()) {
@@ -132,6 +144,8 @@ std::string run(sim::SimApp& app, const json& command) {
         set(app, arg);
     } else if (name == "drag") {
         drag(app, arg);
+    } else if (name == "key") {
+        key(app, arg);
     } else if (name == "touch") {
         touch(app, arg);
     } else if (name == "background") {

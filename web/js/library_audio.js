@@ -4,6 +4,7 @@
 // each volume it writes is reached by a short ramp, so the steps make no zipper noise, and
 // a stopped clip dies away over a few milliseconds instead of being cut with a click.
 mergeInto(LibraryManager.library, {
+  $TobrelAudio__deps: ['$TobrelFrame'],
   $TobrelAudio: {
     // Seconds: the time constant of the ramp to each written volume (reached within a frame),
     // and the fade of a stopped clip.
@@ -95,6 +96,8 @@ mergeInto(LibraryManager.library, {
         if (source.node !== node) return;
         source.node = null;
         source.playing = false;
+        // The core sees the source silent in its next frame, even at rest.
+        TobrelFrame.request();
       };
       source.node = node;
       source.envelope = envelope;
@@ -153,7 +156,9 @@ mergeInto(LibraryManager.library, {
   tobrel_js_audio_source_volume: function (source, volume) {
     var s = TobrelAudio.sources[source];
     s.volume = volume;
-    if (!s.gain) return;
+    // A silent source keeps the volume for its next clip: ramping now would bring back the
+    // tail of the clip just stopped.
+    if (!s.gain || !s.node) return;
     var now = TobrelAudio.context.currentTime;
     s.gain.gain.cancelScheduledValues(now);
     s.gain.gain.setTargetAtTime(volume, now, TobrelAudio.VOLUME_RAMP);

@@ -1,11 +1,40 @@
-// The frame loop of the web host: one frame of the core per animation frame, timed by
-// performance.now().
+// The frame loop of the web host: a frame of the core on each animation frame, timed by
+// performance.now(), for as long as the core has something to do. At rest the loop sleeps: it
+// wakes on request() (any event for the core) or when the core's next delayed call is due.
 mergeInto(LibraryManager.library, {
+  $TobrelFrame: {
+    running: false,
+    frameRequested: false,
+    timer: 0,
+
+    request: function () {
+      if (!TobrelFrame.running || TobrelFrame.frameRequested) return;
+      TobrelFrame.frameRequested = true;
+      requestAnimationFrame(TobrelFrame.step);
+    },
+
+    step: function (now) {
+      TobrelFrame.frameRequested = false;
+      clearTimeout(TobrelFrame.timer);
+      TobrelFrame.timer = 0;
+      var next = _tobrel_web_frame(now);
+      if (next === 0) TobrelFrame.request();
+      else if (next > 0) TobrelFrame.timer = setTimeout(TobrelFrame.request, next);
+    },
+  },
+
+  tobrel_js_frame_loop_start__deps: ['$TobrelFrame'],
   tobrel_js_frame_loop_start: function () {
-    function step() {
-      _tobrel_web_frame(performance.now());
-      requestAnimationFrame(step);
-    }
-    requestAnimationFrame(step);
+    TobrelFrame.running = true;
+    TobrelFrame.request();
+  },
+
+  tobrel_js_frame_now: function () {
+    return performance.now();
+  },
+
+  tobrel_js_frame_request__deps: ['$TobrelFrame'],
+  tobrel_js_frame_request: function () {
+    TobrelFrame.request();
   },
 });

@@ -2,7 +2,7 @@
 // lock that keeps the screen on.
 mergeInto(LibraryManager.library, {
   $TobrelScreen: {
-    metrics: null, // [width, height, left, top, right, bottom] in CSS pixels
+    metrics: null, // [width, height, left, top, right, bottom] in device pixels
     wantAwake: false,
     lock: null,
     requesting: false,
@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
       function inset(side) {
         return style ? parseFloat(style.getPropertyValue('padding-' + side)) || 0 : 0;
       }
+      var scale = window.devicePixelRatio || 1;
       TobrelScreen.metrics = [
         window.innerWidth,
         window.innerHeight,
@@ -20,7 +21,9 @@ mergeInto(LibraryManager.library, {
         inset('top'),
         inset('right'),
         inset('bottom'),
-      ];
+      ].map(function (v) {
+        return v * scale;
+      });
     },
 
     acquire: function () {

@@ -1,19 +1,27 @@
 // The widgets of the web host: the element of widget NAME carries data-widget="NAME".
-// The core's property changes of a frame are queued, then written in one batch; a property
-// is written only when its value changed. Texts go through textContent, accessible names
-// through aria-label. Control events go back to the core by widget number.
-// A text panel (class "panel", a dialog) opened by its "Open" trigger takes the focus and makes the
-// screen behind it inert; Escape presses its data-escape button; on "Close" the focus
-// goes back to where it was. A scroll view (data-scroll) reports its heights to the core
-// and takes the content offset the core gives it.
+// The core hands over each property change by widget and property number and it is written
+// at once, only when its value changed, and only what a frame must: texts update their text
+// node, opacities and transforms go to the element's own style. What is made of several
+// properties is composed once a frame in apply(): a node whose element gives its designed
+// size in data-scale-base moves by its transform alone (no custom property, no layout), and a
+// display bar moves its fill by a transform when the fill moves by a device pixel, with
+// aria-valuenow once a whole value. Control events go back to the core by widget number.
+// A text panel (class "panel", a dialog) opened by its "Open" trigger takes the focus and
+// makes the screen behind it inert; Escape presses its data-escape button; on "Close" the
+// focus goes back to where it was. A scroll view (data-scroll) reports its heights to the
+// core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets: {
     elements: [],
+    kinds: [],
     shown: [], // per widget: property -> value last written
-    queue: [],
+    composed: [], // per widget: the node's transform or the bar's fill state
+    dirty: [], // widgets whose composed state changed this frame
+    properties: [], // property number -> name
+    modals: null, // shown modal element -> { inerted, focus }; a Map made at the first use
     dialogsChanged: false,
     keysBound: false,
-    focusBefore: [], // focus to give back, one per open dialog
+    focusBefore: [], // focus to give back, one per open text panel
 
     // The scroll offset the core gives is the content's offset from the view's bottom edge, y up.
     scrollTo: function (el, contentY) {
@@ -22,23 +30,22 @@ mergeInto(LibraryManager.library, {
 
     observeScroll: function (widget, el) {
       var content = el.firstElementChild;
-      var report = function () {
+      var observer = new ResizeObserver(function () {
         _tobrel_web_scroll_heights(widget, el.clientHeight, el.scrollHeight);
-      };
-      var observer = new ResizeObserver(report);
+      });
       observer.observe(el);
       if (content) observer.observe(content);
     },
 
-    openDialogs: function () {
-      return Array.prototype.filter.call(document.querySelectorAll('.panel[role="dialog"]'), function (el) {
+    openPanels: function () {
+      return Array.prototype.filter.call(document.querySelectorAll('.panel'), function (el) {
         return !el.hidden && el.getAttribute('data-trigger') === 'Open';
       });
     },
 
-    // After a batch that opened or closed a dialog: focus and inertness follow.
-    updateDialogs: function () {
-      var open = TobrelWidgets.openDialogs();
+    // After a frame that opened or closed a text panel: focus and inertness follow.
+    updatePanels: function () {
+      var open = TobrelWidgets.openPanels();
       var top = open[open.length - 1];
       Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
         if (!el.classList.contains('panel') && !el.classList.contains('message-box')) el.inert = open.length > 0;
@@ -53,7 +60,7 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    dialogTrigger: function (el, trigger) {
+    panelTrigger: function (el, trigger) {
       if (trigger === 'Open' && el.getAttribute('data-trigger') !== 'Open') {
         TobrelWidgets.focusBefore.push(el.contains(document.activeElement) ? null : document.activeElement);
       }
@@ -62,7 +69,7 @@ mergeInto(LibraryManager.library, {
 
     onKey: function (event) {
       if (event.key !== 'Escape') return;
-      var open = TobrelWidgets.openDialogs();
+      var open = TobrelWidgets.openPanels();
       var top = open[open.length - 1];
       var escape = top && top.querySelector('[data-escape]');
       if (escape && !escape.disabled) {
@@ -75,12 +82,13 @@ mergeInto(LibraryManager.library, {
       if (el.tagName === 'BUTTON') return 'button';
       if (el.tagName === 'SELECT') return 'dropdown';
       if (el.tagName === 'INPUT') return el.type === 'checkbox' ? 'toggle' : 'slider';
+      if (el.hasAttribute('data-scale-base')) return 'node';
+      if (el.querySelector('.fill')) return 'bar';
       return 'display';
     },
 
     // Control events, and the press and release of a control (a release may happen anywhere).
     bind: function (widget, el, kind) {
-      if (kind === 'display') return;
       if (kind === 'button') {
         el.addEventListener('click', function () {
           _tobrel_web_click(widget);
@@ -93,10 +101,12 @@ mergeInto(LibraryManager.library, {
         el.addEventListener('change', function () {
           _tobrel_web_toggle(widget, el.checked ? 1 : 0);
         });
-      } else {
+      } else if (kind === 'dropdown') {
         el.addEventListener('change', function () {
           _tobrel_web_dropdown(widget, el.selectedIndex);
         });
+      } else {
+        return;
       }
       var pressed = false;
       function press() {
@@ -114,19 +124,12 @@ mergeInto(LibraryManager.library, {
         window.removeEventListener('pointercancel', release);
       }
       el.addEventListener('pointerdown', press);
-      // Keys move a slider as a drag would: down while held, up when let go.
+      // Keys move a slider as a finger would that stays on it while it has the focus: held
+      // by the first key, let go when the focus leaves.
       if (kind === 'slider') {
         el.addEventListener('keydown', press);
-        el.addEventListener('keyup', release);
+        el.addEventListener('blur', release);
       }
-    },
-
-    range: function (el) {
-      var min = parseFloat(el.getAttribute('aria-valuemin')) || 0;
-      var max = parseFloat(el.getAttribute('aria-valuemax')) || 0;
-      var value = parseFloat(el.getAttribute('aria-valuenow')) || 0;
-      var fraction = max > min ? (value - min) / (max - min) : 0;
-      el.style.setProperty('--fraction', String(Math.min(1, Math.max(0, fraction))));
     },
 
     picture: function (el, name) {
@@ -137,15 +140,92 @@ mergeInto(LibraryManager.library, {
       if (img) img.src = 'icons/' + name + '.svg';
     },
 
+    // A label's text: its own text node changes, the element keeps its children.
+    text: function (el, value) {
+      var node = el.firstChild;
+      if (node && node === el.lastChild && node.nodeType === Node.TEXT_NODE) node.data = value;
+      else el.textContent = value;
+    },
+
+    // A modal layer (data-modal) that shows makes everything beside it inert and takes the
+    // focus; when it goes, the focus goes back where it was.
+    modal: function (el, show) {
+      var modals = TobrelWidgets.modals || (TobrelWidgets.modals = new Map());
+      if (show && !modals.has(el)) {
+        var inerted = Array.prototype.filter.call(el.parentElement.children, function (sibling) {
+          return sibling !== el && !sibling.inert;
+        });
+        inerted.forEach(function (sibling) {
+          sibling.inert = true;
+        });
+        modals.set(el, { inerted: inerted, focus: document.activeElement });
+        var first = el.querySelector('input, button, select, [tabindex]');
+        if (first) first.focus();
+      } else if (!show && modals.has(el)) {
+        var state = modals.get(el);
+        modals.delete(el);
+        state.inerted.forEach(function (sibling) {
+          sibling.inert = false;
+        });
+        if (state.focus && state.focus.isConnected && !state.focus.disabled) state.focus.focus();
+      }
+    },
+
+    compose: function (widget, property, value) {
+      var c = TobrelWidgets.composed[widget];
+      if (c[property] === value) return;
+      c[property] = value;
+      if (!c.dirty) {
+        c.dirty = true;
+        TobrelWidgets.dirty.push(widget);
+      }
+    },
+
+    applyNode: function (el, c) {
+      var transform = 'scale(' + c.scale / c.base + ')';
+      if (c.x !== 0 || c.y !== 0) transform = 'translate(' + c.x + 'px, ' + -c.y + 'px) ' + transform;
+      el.style.transform = transform;
+    },
+
+    applyBar: function (el, c) {
+      var range = c.max - c.min;
+      var fraction = range > 0 ? Math.min(1, Math.max(0, (c.value - c.min) / range)) : 0;
+      if (!c.width) c.width = el.clientWidth * (window.devicePixelRatio || 1);
+      var end = fraction === 0 || fraction === 1;
+      if (c.rangeChanged || (end && fraction !== c.fraction) || Math.abs(fraction - c.fraction) * c.width >= 1) {
+        c.fraction = fraction;
+        c.fill.style.transform = 'scaleX(' + fraction + ')';
+      }
+      if (c.rangeChanged) {
+        el.setAttribute('aria-valuemin', String(c.min));
+        el.setAttribute('aria-valuemax', String(c.max));
+      }
+      c.rangeChanged = false;
+      var whole = Math.floor(c.value);
+      if (whole !== c.whole) {
+        c.whole = whole;
+        el.setAttribute('aria-valuenow', String(whole));
+      }
+    },
+
     write: function (widget, property, value) {
       var el = TobrelWidgets.elements[widget];
       if (!el) return;
-      var kind = TobrelWidgets.kind(el);
+      var kind = TobrelWidgets.kinds[widget];
       // A user moves a control's value: compare with what the control shows now.
-      if (property === 'value' && kind !== 'display') {
+      if (property === 'value' && (kind === 'toggle' || kind === 'dropdown' || kind === 'slider')) {
         if (kind === 'toggle') el.checked = value;
         else if (kind === 'dropdown') el.selectedIndex = value;
         else if (parseFloat(el.value) !== value) el.value = String(value);
+        return;
+      }
+      if (kind === 'node' && (property === 'x' || property === 'y' || property === 'scale')) {
+        TobrelWidgets.compose(widget, property, value);
+        return;
+      }
+      if (kind === 'bar' && (property === 'min' || property === 'max' || property === 'value')) {
+        if (property !== 'value') TobrelWidgets.composed[widget].rangeChanged = true;
+        TobrelWidgets.compose(widget, property, value);
         return;
       }
       var shown = TobrelWidgets.shown[widget];
@@ -154,12 +234,16 @@ mergeInto(LibraryManager.library, {
       switch (property) {
         case 'shown':
           el.hidden = !value;
+          if (el.hasAttribute('data-modal')) TobrelWidgets.modal(el, value);
           break;
         case 'accessibleName':
           el.setAttribute('aria-label', value);
           break;
+        case 'accessibleValue':
+          el.setAttribute('aria-valuetext', value);
+          break;
         case 'text':
-          el.textContent = value;
+          TobrelWidgets.text(el, value);
           break;
         case 'alpha':
           el.style.opacity = String(value);
@@ -174,12 +258,12 @@ mergeInto(LibraryManager.library, {
           el.toggleAttribute('data-undrawn', !value);
           break;
         case 'interactable':
-          if (kind === 'display') {
+          if (kind === 'button' || kind === 'slider' || kind === 'toggle' || kind === 'dropdown') {
+            el.disabled = !value;
+          } else {
             el.toggleAttribute('data-noninteractable', !value);
             // A group that hides its controls takes them out of the keyboard's and the reader's way.
             if (el.hasAttribute('data-inert-when-off')) el.inert = !value;
-          } else {
-            el.disabled = !value;
           }
           break;
         case 'blocksTouches':
@@ -187,16 +271,8 @@ mergeInto(LibraryManager.library, {
           break;
         case 'min':
         case 'max':
-          if (kind === 'slider') {
-            el[property] = String(value);
-          } else {
-            el.setAttribute(property === 'min' ? 'aria-valuemin' : 'aria-valuemax', String(value));
-            TobrelWidgets.range(el);
-          }
-          break;
-        case 'value':
-          el.setAttribute('aria-valuenow', String(value));
-          TobrelWidgets.range(el);
+          if (kind === 'slider') el[property] = String(value);
+          else el.style.setProperty('--' + property, String(value));
           break;
         case 'options':
           el.replaceChildren.apply(
@@ -209,7 +285,7 @@ mergeInto(LibraryManager.library, {
           );
           break;
         case 'trigger':
-          if (el.classList.contains('panel')) TobrelWidgets.dialogTrigger(el, value);
+          if (el.classList.contains('panel')) TobrelWidgets.panelTrigger(el, value);
           el.setAttribute('data-trigger', value);
           break;
         case 'contentX':
@@ -227,10 +303,21 @@ mergeInto(LibraryManager.library, {
   tobrel_js_widget_register__deps: ['$TobrelWidgets'],
   tobrel_js_widget_register: function (widget, name) {
     var el = document.querySelector('[data-widget="' + CSS.escape(UTF8ToString(name)) + '"]');
+    var kind = el ? TobrelWidgets.kind(el) : 'display';
     TobrelWidgets.elements[widget] = el;
+    TobrelWidgets.kinds[widget] = kind;
     TobrelWidgets.shown[widget] = {};
+    if (kind === 'node') {
+      TobrelWidgets.composed[widget] = { x: 0, y: 0, scale: 1, base: parseFloat(el.getAttribute('data-scale-base')) || 1 };
+    } else if (kind === 'bar') {
+      TobrelWidgets.composed[widget] = { min: 0, max: 1, value: 0, fill: el.querySelector('.fill'), fraction: -1 };
+      // The bar's width in device pixels is read again after a resize, at its next move.
+      window.addEventListener('resize', function () {
+        TobrelWidgets.composed[widget].width = 0;
+      });
+    }
     if (!el) return;
-    TobrelWidgets.bind(widget, el, TobrelWidgets.kind(el));
+    TobrelWidgets.bind(widget, el, kind);
     if (el.hasAttribute('data-scroll')) TobrelWidgets.observeScroll(widget, el);
     if (el.classList.contains('panel') && !TobrelWidgets.keysBound) {
       document.addEventListener('keydown', TobrelWidgets.onKey);
@@ -238,51 +325,63 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  tobrel_js_widget_property__deps: ['$TobrelWidgets'],
+  tobrel_js_widget_property: function (property, name) {
+    TobrelWidgets.properties[property] = UTF8ToString(name);
+  },
+
   tobrel_js_widget_bool__deps: ['$TobrelWidgets'],
-  tobrel_js_widget_bool: function (widget, property, propertyLength, value) {
-    TobrelWidgets.queue.push(widget, UTF8ToString(property, propertyLength), value !== 0);
+  tobrel_js_widget_bool: function (widget, property, value) {
+    TobrelWidgets.write(widget, TobrelWidgets.properties[property], value !== 0);
   },
 
   tobrel_js_widget_number__deps: ['$TobrelWidgets'],
-  tobrel_js_widget_number: function (widget, property, propertyLength, value) {
-    TobrelWidgets.queue.push(widget, UTF8ToString(property, propertyLength), value);
+  tobrel_js_widget_number: function (widget, property, value) {
+    TobrelWidgets.write(widget, TobrelWidgets.properties[property], value);
   },
 
   tobrel_js_widget_text__deps: ['$TobrelWidgets'],
-  tobrel_js_widget_text: function (widget, property, propertyLength, text, textLength) {
-    TobrelWidgets.queue.push(widget, UTF8ToString(property, propertyLength), UTF8ToString(text, textLength));
+  tobrel_js_widget_text: function (widget, property, text, textLength) {
+    TobrelWidgets.write(widget, TobrelWidgets.properties[property], UTF8ToString(text, textLength));
   },
 
   tobrel_js_widget_color__deps: ['$TobrelWidgets'],
-  tobrel_js_widget_color: function (widget, property, propertyLength, r, g, b, a) {
+  tobrel_js_widget_color: function (widget, property, r, g, b, a) {
     function channel(v) {
       return Math.round(Math.min(1, Math.max(0, v)) * 255);
     }
     var css = 'rgb(' + channel(r) + ' ' + channel(g) + ' ' + channel(b) + ' / ' + Math.min(1, Math.max(0, a)) + ')';
-    TobrelWidgets.queue.push(widget, UTF8ToString(property, propertyLength), css);
+    TobrelWidgets.write(widget, TobrelWidgets.properties[property], css);
   },
 
-  // A list is queued as its texts joined by line breaks (an option holds no line break).
+  // A list is written as its texts joined by line breaks (an option holds no line break).
   tobrel_js_widget_text_list__deps: ['$TobrelWidgets'],
-  tobrel_js_widget_text_list: function (widget, property, propertyLength, texts, count) {
+  tobrel_js_widget_text_list: function (widget, property, texts, count) {
     var list = [];
     for (var i = 0; i < count; i++) list.push(UTF8ToString(HEAPU32[(texts >> 2) + i]));
-    TobrelWidgets.queue.push(widget, UTF8ToString(property, propertyLength), list.join('\n'));
+    TobrelWidgets.write(widget, TobrelWidgets.properties[property], list.join('\n'));
   },
 
   tobrel_js_widget_trigger__deps: ['$TobrelWidgets'],
   tobrel_js_widget_trigger: function (widget, trigger, triggerLength) {
-    TobrelWidgets.queue.push(widget, 'trigger', UTF8ToString(trigger, triggerLength));
+    TobrelWidgets.write(widget, 'trigger', UTF8ToString(trigger, triggerLength));
   },
 
   tobrel_js_widgets_apply__deps: ['$TobrelWidgets'],
   tobrel_js_widgets_apply: function () {
-    var queue = TobrelWidgets.queue;
-    TobrelWidgets.queue = [];
-    for (var i = 0; i < queue.length; i += 3) TobrelWidgets.write(queue[i], queue[i + 1], queue[i + 2]);
+    var dirty = TobrelWidgets.dirty;
+    TobrelWidgets.dirty = [];
+    for (var i = 0; i < dirty.length; i++) {
+      var widget = dirty[i];
+      var c = TobrelWidgets.composed[widget];
+      c.dirty = false;
+      var el = TobrelWidgets.elements[widget];
+      if (TobrelWidgets.kinds[widget] === 'node') TobrelWidgets.applyNode(el, c);
+      else TobrelWidgets.applyBar(el, c);
+    }
     if (TobrelWidgets.dialogsChanged) {
       TobrelWidgets.dialogsChanged = false;
-      TobrelWidgets.updateDialogs();
+      TobrelWidgets.updatePanels();
     }
   },
 });

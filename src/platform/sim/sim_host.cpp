@@ -17,6 +17,11 @@ void SimClock::beginFrame(float dt) {
     ++m_frameCount;
 }
 
+void SimClock::skipFrame(float dt) {
+    m_time += static_cast<double>(dt);
+    ++m_frameCount;
+}
+
 void SimAudioSource::play() {
     m_playing = true;
     m_startedAt = m_clock.exactTime();

@@ -25,6 +25,9 @@ public:
     long frameCount() const override { return m_frameCount; }
     // Starts a new frame that follows a frame of `dt` seconds.
     void beginFrame(float dt);
+    // A frame of `dt` seconds that a host at rest skips: its time passes and it counts, but
+    // nothing runs in it.
+    void skipFrame(float dt);
     double exactTime() const { return m_time; }
 
 private:

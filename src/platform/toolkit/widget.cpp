@@ -19,6 +19,13 @@ void Widget::setAccessibleName(const std::string& accessibleName) {
     }
 }
 
+void Widget::setAccessibleValue(const std::string& accessibleValue) {
+    if (m_accessibleValue != accessibleValue) {
+        m_accessibleValue = accessibleValue;
+        markDirty(ACCESSIBLE_VALUE);
+    }
+}
+
 bool Widget::acceptsInput() const {
     if (!m_shown || !interactableSelf()) {
         return false;
@@ -81,6 +88,9 @@ void Widget::write(WidgetSink& sink, std::uint32_t mask) const {
     }
     if ((mask & ACCESSIBLE_NAME) != 0 && !m_accessibleName.empty()) {
         sink.setText(m_name, "accessibleName", m_accessibleName);
+    }
+    if ((mask & ACCESSIBLE_VALUE) != 0 && !m_accessibleValue.empty()) {
+        sink.setText(m_name, "accessibleValue", m_accessibleValue);
     }
 }
 

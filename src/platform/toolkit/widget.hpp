@@ -44,6 +44,10 @@ public:
     // The control's name for assistive technology, in the interface language.
     const std::string& accessibleName() const { return m_accessibleName; }
     void setAccessibleName(const std::string& accessibleName);
+    // What assistive technology reads as the control's value ("1 minute 5 seconds of
+    // 5 minutes"), when its number alone says too little; empty: the number.
+    const std::string& accessibleValue() const { return m_accessibleValue; }
+    void setAccessibleValue(const std::string& accessibleValue);
 
     // The opacity group this widget sits in; a non-interactable group blocks its input.
     void setGroup(OpacityGroup* group) { m_group = group; }
@@ -86,6 +90,7 @@ protected:
         TRIGGER = 1u << 13,
         LAYOUT = 1u << 14,
         ACCESSIBLE_NAME = 1u << 15,
+        ACCESSIBLE_VALUE = 1u << 16,
         ALL = 0xffffffffu,
     };
     void markDirty(std::uint32_t properties);
@@ -97,6 +102,7 @@ protected:
 private:
     std::string m_name;
     std::string m_accessibleName;
+    std::string m_accessibleValue;
     bool m_shown = true;
     OpacityGroup* m_group = nullptr;
     WidgetRegistry* m_registry = nullptr;

@@ -10,8 +10,13 @@ extern "C" {
 
 // ---- Implemented in JS ------------------------------------------------------------
 
-// library_frame.js: calls tobrel_web_frame once per animation frame from now on.
+// library_frame.js: calls tobrel_web_frame on animation frames from now on, as long and as
+// soon as it asks for them (its result); request() asks for the next animation frame, for
+// anything that changed what the next frame would see (a control event, input, a resize).
 void tobrel_js_frame_loop_start();
+void tobrel_js_frame_request();
+// performance.now(): the time of an animation frame's clock, now.
+double tobrel_js_frame_now();
 
 // library_storage.js: mounts IndexedDB at `folder` and loads it; tobrel_web_storage_loaded
 // follows. persist() keeps the file just replaced in a journal at once and writes the
@@ -20,8 +25,9 @@ void tobrel_js_storage_mount(const char* folder);
 void tobrel_js_storage_persist(const char* path);  // the file just replaced
 
 // library_input.js: pointer events from here on. take() moves the pointers reported since
-// the last call into `out`, TOBREL_POINTER_FIELDS floats each, and returns their count
-// (at most `maxPointers`); a pointer that went up is reported once more, then forgotten.
+// the last call into `out`, TOBREL_POINTER_FIELDS floats each, in the order they went down,
+// and returns their count (at most `maxPointers`); a pointer that went up is reported once
+// more, then forgotten.
 void tobrel_js_input_start();
 int tobrel_js_input_take(float* out, int maxPointers);
 // 1 when a pointer went down anywhere on the page since the last call.
@@ -29,7 +35,7 @@ int tobrel_js_input_take_primary_down();
 
 // library_screen.js: watches visibility and size (tobrel_web_visibility, tobrel_web_resize).
 void tobrel_js_screen_start();
-// Writes width, height, then the safe-area insets left, top, right, bottom, in CSS pixels.
+// Writes width, height, then the safe-area insets left, top, right, bottom, in device pixels.
 void tobrel_js_screen_metrics(float* out);
 // 1 when the user prefers reduced motion (a change calls tobrel_web_resize).
 int tobrel_js_screen_reduced_motion();
@@ -37,17 +43,16 @@ int tobrel_js_screen_reduced_motion();
 void tobrel_js_screen_keep_awake(int on);
 
 // library_widgets.js: the DOM element of widget NAME carries data-widget="NAME".
-// register() ties a widget number to its element and its control events; the setters queue
-// a property change; apply() writes the queued changes of the frame in one batch.
+// register() ties a widget number to its element and its control events; property() names
+// a property number once; the setters write a property change (only if the value changed);
+// apply() writes what is composed of several properties (transforms, bar fills) once a frame.
 void tobrel_js_widget_register(int widget, const char* name);
-void tobrel_js_widget_bool(int widget, const char* property, int propertyLength, int value);
-void tobrel_js_widget_number(int widget, const char* property, int propertyLength, double value);
-void tobrel_js_widget_text(int widget, const char* property, int propertyLength, const char* text,
-                           int textLength);
-void tobrel_js_widget_color(int widget, const char* property, int propertyLength, float r, float g, float b,
-                            float a);
-void tobrel_js_widget_text_list(int widget, const char* property, int propertyLength,
-                                const char* const* texts, int count);
+void tobrel_js_widget_property(int property, const char* name);
+void tobrel_js_widget_bool(int widget, int property, int value);
+void tobrel_js_widget_number(int widget, int property, double value);
+void tobrel_js_widget_text(int widget, int property, const char* text, int textLength);
+void tobrel_js_widget_color(int widget, int property, float r, float g, float b, float a);
+void tobrel_js_widget_text_list(int widget, int property, const char* const* texts, int count);
 void tobrel_js_widget_trigger(int widget, const char* trigger, int triggerLength);
 void tobrel_js_widgets_apply();
 
@@ -86,7 +91,10 @@ void tobrel_js_log(int level, const char* line);
 // ---- Implemented in C++, called by JS -----------------------------------------------
 
 void tobrel_web_storage_loaded();
-void tobrel_web_frame(double nowMilliseconds);
+// One frame at `nowMilliseconds` (performance.now()); returns in how many milliseconds the
+// next frame is needed: 0 at the next animation frame, more when the next thing due is a
+// delayed call, less than 0 when nothing is pending (the loop sleeps until a request()).
+double tobrel_web_frame(double nowMilliseconds);
 void tobrel_web_click(int widget);
 void tobrel_web_slider(int widget, double value);
 void tobrel_web_toggle(int widget, int on);
@@ -97,10 +105,15 @@ void tobrel_web_resize();
 void tobrel_web_share_done(int id, int outcome);
 // The scroll view `widget` shows `viewHeight` of its content's `contentHeight` (CSS pixels).
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight);
+// A rhythm step from the keyboard or the mouse wheel: axis 0 vertical (rate), 1 horizontal
+// (length); increase 1 for up or right. Returns 1 when a step was made (none while a panel
+// is open or the screen is locked), so that the page keeps the key for itself only then.
+int tobrel_web_step(int axis, int increase);
 
 }  // extern "C"
 
-// Floats per pointer in tobrel_js_input_take: id, x, y (CSS pixels from the top left),
+// Floats per pointer in tobrel_js_input_take: id, x, y (device pixels from the top left),
 // phase (0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled), fingers (1, or 2 for a
-// Shift-drag).
-inline constexpr int TOBREL_POINTER_FIELDS = 5;
+// Shift-drag), and the time of the position in milliseconds (the event's timeStamp), relative
+// to the pointer's first report so that it fits a float.
+inline constexpr int TOBREL_POINTER_FIELDS = 6;

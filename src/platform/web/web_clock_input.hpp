@@ -2,12 +2,17 @@
 
 // Web host: the frame clock and the touch list.
 // Implements Clock from the page's animation frames (performance.now(), in milliseconds)
-// and Input from pointer events: pointers in CSS pixels, y up from the bottom edge; a
-// Shift-drag with the mouse is two fingers moving together, a small step apart. Only
-// pointers that start off the controls count as touches (the page decides which).
+// and Input from pointer events: one report per finger and frame, positions in device
+// pixels with y up from the bottom edge, the movement since the finger's previous report and
+// the real time between the two positions (the events' own times), as the simulated host
+// reports a drag. A Shift-drag with the mouse is two fingers moving together, a small step
+// apart. Only pointers that start off the controls count as touches (the page decides which).
+// The first finger of the list is the one that went down first; a finger that becomes the
+// first while it moves (the one before it lifted) begins anew there, so that a gesture never
+// measures from where another finger was.
 // Not implemented: more than two fingers per pointer, pressure, radius. Limits: the first
-// frame follows a nominal frame of 1/60 s; a frame after a long pause (hidden page) has a
-// long frame time, not clamped.
+// frame, and the first after the loop slept at rest, follow a nominal frame of 1/60 s; a
+// frame after a hidden page has a long frame time, not clamped.
 
 #include <cstddef>
 #include <map>
@@ -23,8 +28,9 @@ public:
     float time() const override { return m_time; }
     float frameTime() const override { return m_frameTime; }
     long frameCount() const override { return m_frameCount; }
-    // Starts the frame of the animation frame at `nowMilliseconds`.
-    void beginFrame(double nowMilliseconds);
+    // Starts the frame of the animation frame at `nowMilliseconds`; `afterRest` when the loop
+    // slept since the previous frame.
+    void beginFrame(double nowMilliseconds, bool afterRest = false);
 
 private:
     bool m_started = false;
@@ -40,18 +46,19 @@ public:
     int touchCount() const override { return static_cast<int>(m_touches.size()); }
     Touch touch(int i) const override { return m_touches.at(static_cast<std::size_t>(i)); }
     bool primaryButtonDown() const override { return m_primaryDown; }
-    // Takes the pointers reported since the last frame; `time` is the frame's clock time.
-    void beginFrame(float time, float screenWidth, float screenHeight);
+    // Takes the pointers reported since the last frame.
+    void beginFrame(float screenWidth, float screenHeight);
 
 private:
     struct LastReport {
         Vec2 position;
-        float time = 0.0f;
+        double milliseconds = 0.0;
     };
-    void report(int fingerId, Vec2 position, TouchPhase phase, float time);
+    void report(int fingerId, Vec2 position, TouchPhase phase, double milliseconds);
 
     std::vector<Touch> m_touches;
     std::map<int, LastReport> m_last;
+    int m_firstFinger = -1;
     bool m_primaryDown = false;
 };
 

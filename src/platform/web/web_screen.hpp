@@ -1,7 +1,7 @@
 #pragma once
 
 // Web host: the screen.
-// Implements Screen over the browser window: its size in CSS pixels, the safe area from
+// Implements Screen over the browser window: its size in device pixels, the safe area from
 // env(safe-area-inset-*), and "never sleep" through the Screen Wake Lock API (taken again
 // when the page becomes visible). Limits: without the Wake Lock API (or when the browser
 // refuses it) the screen sleeps as the system decides; the size is re-read on resize.

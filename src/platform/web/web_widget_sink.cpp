@@ -1,20 +1,16 @@
 #include "platform/web/web_widget_sink.hpp"
 
+#include <algorithm>
+
 #include "platform/web/js_bridge.hpp"
 
 namespace tobrel::web {
-
-namespace {
-int length(std::string_view text) {
-    return static_cast<int>(text.size());
-}
-}  // namespace
 
 void WebWidgetSink::registerWidgets(const std::vector<Widget*>& widgets) {
     for (const Widget* w : widgets) {
         const int number = static_cast<int>(m_names.size());
         m_names.push_back(w->name());
-        m_numbers[w->name()] = number;
+        m_numbers[&w->name()] = number;
         tobrel_js_widget_register(number, w->name().c_str());
     }
 }
@@ -26,8 +22,20 @@ const std::string& WebWidgetSink::nameOf(int widget) const {
 }
 
 int WebWidgetSink::numberOf(const std::string& widget) const {
-    const auto it = m_numbers.find(widget);
-    return it == m_numbers.end() ? -1 : it->second;
+    const auto it = m_numbers.find(&widget);
+    if (it != m_numbers.end()) return it->second;
+    // A name that is not the widget's own text (a copy): found by its text.
+    const auto named = std::find(m_names.begin(), m_names.end(), widget);
+    return named == m_names.end() ? -1 : static_cast<int>(named - m_names.begin());
+}
+
+int WebWidgetSink::propertyNumber(std::string_view property) {
+    const auto it = std::find(m_properties.begin(), m_properties.end(), property);
+    if (it != m_properties.end()) return static_cast<int>(it - m_properties.begin());
+    const int number = static_cast<int>(m_properties.size());
+    m_properties.emplace_back(property);
+    tobrel_js_widget_property(number, m_properties.back().c_str());
+    return number;
 }
 
 void WebWidgetSink::apply() {
@@ -35,20 +43,20 @@ void WebWidgetSink::apply() {
 }
 
 void WebWidgetSink::setBool(const std::string& widget, std::string_view property, bool value) {
-    tobrel_js_widget_bool(numberOf(widget), property.data(), length(property), value ? 1 : 0);
+    tobrel_js_widget_bool(numberOf(widget), propertyNumber(property), value ? 1 : 0);
 }
 
 void WebWidgetSink::setNumber(const std::string& widget, std::string_view property, double value) {
-    tobrel_js_widget_number(numberOf(widget), property.data(), length(property), value);
+    tobrel_js_widget_number(numberOf(widget), propertyNumber(property), value);
 }
 
 void WebWidgetSink::setText(const std::string& widget, std::string_view property, std::string_view value) {
-    tobrel_js_widget_text(numberOf(widget), property.data(), length(property), value.data(), length(value));
+    tobrel_js_widget_text(numberOf(widget), propertyNumber(property), value.data(),
+                          static_cast<int>(value.size()));
 }
 
 void WebWidgetSink::setColor(const std::string& widget, std::string_view property, Color value) {
-    tobrel_js_widget_color(numberOf(widget), property.data(), length(property), value.r, value.g, value.b,
-                           value.a);
+    tobrel_js_widget_color(numberOf(widget), propertyNumber(property), value.r, value.g, value.b, value.a);
 }
 
 void WebWidgetSink::setTextList(const std::string& widget, std::string_view property,
@@ -56,12 +64,12 @@ void WebWidgetSink::setTextList(const std::string& widget, std::string_view prop
     std::vector<const char*> texts;
     texts.reserve(values.size());
     for (const auto& v : values) texts.push_back(v.c_str());
-    tobrel_js_widget_text_list(numberOf(widget), property.data(), length(property), texts.data(),
+    tobrel_js_widget_text_list(numberOf(widget), propertyNumber(property), texts.data(),
                                static_cast<int>(texts.size()));
 }
 
 void WebWidgetSink::fireTrigger(const std::string& widget, std::string_view trigger) {
-    tobrel_js_widget_trigger(numberOf(widget), trigger.data(), length(trigger));
+    tobrel_js_widget_trigger(numberOf(widget), trigger.data(), static_cast<int>(trigger.size()));
 }
 
 }  // namespace tobrel::web

@@ -1,9 +1,11 @@
 #pragma once
 
 // Web host: the widgets on the page.
-// Implements WidgetSink by queueing each property change for the page, which writes the
-// frame's changes into the DOM in one batch (apply()). Widgets are numbered in the order
-// the scene lists them; the page finds the element of each by its data-widget name.
+// Implements WidgetSink by handing each property change straight to the page, by numbers:
+// widgets are numbered in the order the scene lists them, property names get a number the
+// first time they are written (the page learns the name once). The page finds the element of
+// each widget by its data-widget name and writes the change at once, except what it must
+// compose (a node's transform, a bar's fill), which apply() writes once per frame.
 // Limits: a widget without an element on the page is kept in step by the core only.
 
 #include <string>
@@ -20,7 +22,7 @@ public:
     void registerWidgets(const std::vector<Widget*>& widgets);
     // The name of widget number `widget`, or an empty text when there is none.
     const std::string& nameOf(int widget) const;
-    // Writes the queued changes into the page.
+    // Writes what the page composes from the frame's changes.
     void apply();
 
     void setBool(const std::string& widget, std::string_view property, bool value) override;
@@ -33,9 +35,13 @@ public:
 
 private:
     int numberOf(const std::string& widget) const;
+    int propertyNumber(std::string_view property);
 
     std::vector<std::string> m_names;
-    std::unordered_map<std::string, int> m_numbers;
+    // By the address of the widget's own name (stable while the widget lives), so that a
+    // write finds its widget without hashing the text.
+    std::unordered_map<const std::string*, int> m_numbers;
+    std::vector<std::string> m_properties;
 };
 
 }  // namespace tobrel::web

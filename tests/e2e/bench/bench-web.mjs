@@ -1,25 +1,38 @@
-// The browser benchmark: Tobrel running a session for 20 s in headless Chromium on a phone
-// profile, with its sound on and off, next to the floor (a page that only animates a circle).
-// It prints main-thread time per second, frames per second, bytes loaded, time to first
-// paint and JS heap, and for the session with sound the lag from the frame in which the
-// breather changes phase to the moment its clip is heard (on the audio output's clock).
+// The browser benchmark: Tobrel in headless Chromium on a phone profile, beside the floor (a
+// page that only moves one element by its transform from requestAnimationFrame), in the same
+// run and interleaved: each round measures the floor, a running session with its sound, the
+// same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
+// over the rounds: main-thread time and the CPU time of all Chromium processes per second,
+// frames per second, long frames, bytes loaded, first paint and the JS heap, and for the
+// session with sound the lag from the frame in which the breather changes phase to the moment
+// its clip is heard (on the audio output's clock); then the ratios to the floor, and a
+// breakdown of the renderer's main thread by trace event for the floor and the session.
 // Real time: this measures, it does not test.
+//   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows
+import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 import { launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
 
-const RUN_SECONDS = 20;
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
+const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
+const REST_SECONDS = RUN_SECONDS / 2;
+const TRACE_SECONDS = 5;
+// A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
+const LONG_FRAME_MS = 25;
 
-// Counts the distinct animation frames in which the page ran a callback of its own, and
-// keeps the start of the current one.
-function countFrames() {
+// Counts the distinct animation frames in which the page ran a callback of its own and the
+// intervals between them that were long, and keeps the start of the current one.
+function countFrames(longFrameMs) {
   const original = window.requestAnimationFrame.bind(window);
   let last = -1;
   window.__benchFrames = 0;
+  window.__benchLongFrames = 0;
   window.requestAnimationFrame = (callback) =>
     original((time) => {
       if (time !== last) {
+        if (last >= 0 && time - last > longFrameMs) window.__benchLongFrames++;
         last = time;
         window.__benchFrames++;
         window.__benchFrameStart = time;
@@ -64,88 +77,144 @@ async function phaseChangeLag(tab) {
   };
 }
 
+// CPU seconds (user and system) of every process below this one: the browser and its
+// renderer, GPU and utility processes.
+function chromiumCpuSeconds() {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    // The name may hold spaces: the fields follow its closing parenthesis.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(entry), Number(fields[1]));
+    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+  }
+  let total = 0;
+  for (const [pid, tick] of ticks) {
+    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
+      if (p === process.pid) {
+        total += tick;
+        break;
+      }
+    }
+  }
+  return total / 100; // USER_HZ
+}
+
 async function metrics(cdp) {
   const { metrics: list } = await cdp.send('Performance.getMetrics');
   return Object.fromEntries(list.map(({ name, value }) => [name, value]));
 }
 
-async function measure(browser, server, path, { begin = async () => {}, state = async () => '-', audio } = {}) {
+// The renderer main thread's time per second by trace event name, over `seconds`.
+async function traceBreakdown(browser, tab, seconds) {
+  await browser.startTracing(tab, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await tab.waitForTimeout(seconds * 1000);
+  const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
+  const main = traceEvents.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
+  const totals = {};
+  for (const e of traceEvents) {
+    if (e.ph !== 'X' || e.pid !== main?.pid || e.tid !== main?.tid) continue;
+    totals[e.name] = (totals[e.name] ?? 0) + e.dur / 1000 / seconds;
+  }
+  return totals;
+}
+
+async function measure(
+  browser,
+  server,
+  path,
+  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false } = {},
+) {
   const session = await newPhonePage(browser, server.origin);
   const tab = session.page;
-  await tab.addInitScript(countFrames);
+  await tab.addInitScript(countFrames, LONG_FRAME_MS);
   await tab.addInitScript(probeClipStarts);
   const cdp = await session.context.newCDPSession(tab);
   await cdp.send('Performance.enable');
   await cdp.send('Network.enable');
   let bytes = 0;
-  let requests = 0;
   cdp.on('Network.loadingFinished', ({ encodedDataLength }) => {
     bytes += encodedDataLength;
-    requests++;
-  });
-  // A service worker fetches on its own (the offline copy): counted apart.
-  const workerSizes = [];
-  session.context.on('requestfinished', (request) => {
-    if (request.serviceWorker()) workerSizes.push(request.sizes());
   });
 
   await tab.goto(server.url(path), { waitUntil: 'load' });
   await begin(tab);
+  // Let the page settle (first frames, the service worker's copy) before the window.
+  await tab.waitForTimeout(1000);
   const m0 = await metrics(cdp);
-  const f0 = await tab.evaluate(() => window.__benchFrames);
-  await tab.waitForTimeout(RUN_SECONDS * 1000);
+  const c0 = chromiumCpuSeconds();
+  const f0 = await tab.evaluate(() => [window.__benchFrames, window.__benchLongFrames]);
+  await tab.waitForTimeout(seconds * 1000);
   const m1 = await metrics(cdp);
-  const f1 = await tab.evaluate(() => window.__benchFrames);
-  const after = await state(tab);
-  const sound = audio ? await phaseChangeLag(tab) : {};
+  const c1 = chromiumCpuSeconds();
+  const f1 = await tab.evaluate(() => [window.__benchFrames, window.__benchLongFrames]);
   const paint = await tab.evaluate(() =>
     Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])),
   );
-  const workerBytes = (await Promise.all(workerSizes)).reduce(
-    (sum, { responseBodySize, responseHeadersSize }) => sum + responseBodySize + responseHeadersSize,
-    0,
-  );
+  const sound = audio ? await phaseChangeLag(tab) : {};
+  const breakdown = trace ? await traceBreakdown(browser, tab, TRACE_SECONDS) : null;
   await session.context.close();
 
-  const seconds = m1.Timestamp - m0.Timestamp;
-  const perSecond = (name) => ((m1[name] - m0[name]) * 1000) / seconds;
+  const elapsed = m1.Timestamp - m0.Timestamp;
+  const perSecond = (name) => ((m1[name] - m0[name]) * 1000) / elapsed;
   return {
-    'main thread (ms/s)': perSecond('TaskDuration'),
-    'script (ms/s)': perSecond('ScriptDuration'),
-    'style+layout (ms/s)': perSecond('RecalcStyleDuration') + perSecond('LayoutDuration'),
-    'frames/s': (f1 - f0) / seconds,
-    'loaded (KiB)': bytes / 1024,
-    requests,
-    'service worker (KiB)': workerBytes / 1024,
-    'first paint (ms)': paint['first-paint'] ?? NaN,
-    'first contentful paint (ms)': paint['first-contentful-paint'] ?? NaN,
-    'JS heap (MiB)': m1.JSHeapUsedSize / (1024 * 1024),
-    errors: session.consoleErrors.length,
-    'state at the end': after,
-    ...sound,
+    result: {
+      'main thread (ms/s)': perSecond('TaskDuration'),
+      'all Chromium (ms/s)': ((c1 - c0) * 1000) / elapsed,
+      'script (ms/s)': perSecond('ScriptDuration'),
+      'style (ms/s)': perSecond('RecalcStyleDuration'),
+      'layout (ms/s)': perSecond('LayoutDuration'),
+      'frames/s': (f1[0] - f0[0]) / elapsed,
+      'long frames': f1[1] - f0[1],
+      'loaded (KiB)': bytes / 1024,
+      'first contentful paint (ms)': paint['first-contentful-paint'] ?? NaN,
+      'JS heap (MiB)': m1.JSHeapUsedSize / (1024 * 1024),
+      errors: session.consoleErrors.length,
+      ...sound,
+    },
+    breakdown,
   };
 }
 
-// Tobrel: wait for the core's first frame, then press start as a user would.
+// Tobrel is ready once the core has written its first frame (the rhythm's value); a first
+// launch's welcome page is closed with its OK button.
+async function appReady(tab) {
+  await tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '');
+  if ((await tab.locator('[data-widget="infoPanel"]').getAttribute('data-trigger')) === 'Open') {
+    await tab.locator('[data-widget="infoPanelCenterBttn"]').tap();
+  }
+}
+
+// Then a user presses start.
 async function startSession(tab) {
-  await tab.waitForFunction(
-    () => document.querySelector('[data-widget="breather"]')?.style.getPropertyValue('--scale') !== '',
-  );
+  await appReady(tab);
   await tab.locator('[data-widget="startBttn"]').tap();
 }
 
 // The same with the sound turned off first, with the sound button.
 async function startSilentSession(tab) {
-  await tab.waitForFunction(
-    () => document.querySelector('[data-widget="breather"]')?.style.getPropertyValue('--scale') !== '',
-  );
+  await appReady(tab);
   await tab.locator('[data-widget="audioSwitchButton"]').tap();
   await tab.locator('[data-widget="startBttn"]').tap();
 }
 
-// The session's counter: shows that the session ran all along.
-function sessionCounter(tab) {
-  return tab.locator('[data-widget="counterText"]').textContent();
+function median(values) {
+  const sorted = values.filter((v) => typeof v === 'number' && !Number.isNaN(v)).sort((a, b) => a - b);
+  if (sorted.length === 0) return NaN;
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+function medians(results) {
+  const keys = [...new Set(results.flatMap((r) => Object.keys(r)))];
+  return Object.fromEntries(keys.map((k) => [k, median(results.map((r) => r[k]))]));
 }
 
 function table(columns) {
@@ -155,32 +224,60 @@ function table(columns) {
     if (v === undefined) return '';
     if (typeof v !== 'number') return String(v);
     if (Number.isNaN(v)) return '-';
-    return Number.isInteger(v) ? String(v) : v.toFixed(1);
+    return Number.isInteger(v) ? String(v) : v.toFixed(v < 10 ? 2 : 1);
   };
   const width = Math.max(...rows.map((r) => r.length));
   const colWidth = Math.max(...names.map((n) => n.length), 10);
   const line = (label, values) => [label.padEnd(width), ...values.map((v) => v.padStart(colWidth))].join('  ');
-  return [
-    line('', names),
-    ...rows.map((r) => line(r, names.map((n) => cell(columns[n][r])))),
-  ].join('\n');
+  return [line('', names), ...rows.map((r) => line(r, names.map((n) => cell(columns[n][r]))))].join('\n');
+}
+
+// The events that take the most of the session's main thread, beside the floor's.
+function breakdownTable(floor, session) {
+  const names = Object.keys(session)
+    .sort((a, b) => session[b] - session[a])
+    .slice(0, 12);
+  return table({
+    'floor (ms/s)': Object.fromEntries(names.map((n) => [n, floor[n] ?? 0])),
+    'session (ms/s)': Object.fromEntries(names.map((n) => [n, session[n]])),
+  });
 }
 
 const app = await startServer();
-const floor = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
+const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const results = {
-    Tobrel: await measure(browser, app, '/', { begin: startSession, state: sessionCounter, audio: true }),
-    'sound off': await measure(browser, app, '/', { begin: startSilentSession, state: sessionCounter }),
-    floor: await measure(browser, floor, '/floor.html'),
-  };
+  const runs = { floor: [], session: [], silent: [], rest: [] };
+  let traces = null;
+  for (let round = 0; round < ROUNDS; round++) {
+    const trace = round === 0;
+    const floor = await measure(browser, floorServer, '/floor.html', { trace });
+    const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
+    const silent = await measure(browser, app, '/', { begin: startSilentSession });
+    const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
+    runs.floor.push(floor.result);
+    runs.session.push(session.result);
+    runs.silent.push(silent.result);
+    runs.rest.push(rest.result);
+    if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
+  }
+  const floor = medians(runs.floor);
+  const session = medians(runs.session);
+  const silent = medians(runs.silent);
+  const rest = medians(runs.rest);
   console.log(
-    `Browser benchmark: ${RUN_SECONDS} s of a running session, phone profile, headless Chromium ${browser.version()}`,
+    `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
+      `phone profile 390x844@3, headless Chromium ${browser.version()}`,
   );
-  console.log(table(results));
+  console.log(table({ floor, 'Tobrel session': session, 'sound off': silent, 'Tobrel at rest': rest }));
+  const mainRatio = session['main thread (ms/s)'] / floor['main thread (ms/s)'];
+  const allRatio = session['all Chromium (ms/s)'] / floor['all Chromium (ms/s)'];
+  console.log(`\nsession / floor: main thread ${mainRatio.toFixed(2)}x, all Chromium ${allRatio.toFixed(2)}x`);
+  console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
+  console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);
+  console.log(breakdownTable(traces.floor, traces.session));
 } finally {
   await browser.close();
   await app.close();
-  await floor.close();
+  await floorServer.close();
 }

@@ -58,7 +58,7 @@ export class TobrelApp {
   async #ready() {
     await this.page.waitForFunction(
       () =>
-        document.querySelector('[data-widget="breather"]')?.style.getPropertyValue('--scale') !== '' &&
+        document.querySelector('[data-widget="breather"]')?.style.transform !== '' &&
         document.querySelector('[data-widget="centerText"]')?.textContent !== '',
       null,
       { timeout: READY_TIMEOUT_MS },
@@ -83,14 +83,18 @@ export class TobrelApp {
     return this.widget(name).textContent();
   }
 
-  // The scale the core gave the breather, and the size it is drawn at.
+  // The scale the core gave the breather (its transform's scale times its designed size),
+  // and the size it is drawn at.
   async breather() {
     return this.widget('breather').evaluate((el) => ({
-      scale: Number(el.style.getPropertyValue('--scale')),
+      scale:
+        Math.round(Number(/scale\(([^)]*)\)/.exec(el.style.transform)?.[1]) * Number(el.dataset.scaleBase) * 100) /
+        100,
       width: el.getBoundingClientRect().width,
     }));
   }
 
+  // The scale the core gave a limit outline.
   scaleOf(name) {
     return this.widget(name).evaluate((el) => Number(el.style.getPropertyValue('--scale')));
   }

@@ -1,9 +1,9 @@
 // One-finger drags on a phone page through Chromium's own touch input (the same path a
 // real finger takes: touch events, then pointer events), one move per animation frame.
 // Time is the page's installed clock, so a drag has an exact speed.
-const FRAME_MS = 16;
+export const FRAME_MS = 16;
 // Longer than Chromium takes a finger to have stopped before it lifts (40 ms).
-const HOLD_MS = 96;
+export const HOLD_MS = 96;
 
 const POINTER_EVENTS = { touchStart: 'pointerdown', touchMove: 'pointermove', touchEnd: 'pointerup' };
 
@@ -36,10 +36,9 @@ export class Finger {
   }
 
   // Puts a finger down at `from` (CSS pixels from the top left), moves it by `step` in each
-  // of `moves` frames, holds it still, then lifts it. The frame after each event lets the
-  // app see it. Held still, the finger lifts without a fling, after which Chromium would
-  // swallow the next tap.
-  async drag(from, step, moves) {
+  // of `moves` frames, holds it still for `holdMs`, then lifts it. The frame after each event
+  // lets the app see it. A finger lifted while it moves (no hold) is a fling for Chromium.
+  async drag(from, step, moves, { holdMs = HOLD_MS } = {}) {
     const t0 = Date.now() / 1000;
     const frame = FRAME_MS / 1000;
     await this.#touch('touchStart', from, t0);
@@ -48,8 +47,8 @@ export class Finger {
       await this.#touch('touchMove', { x: from.x + step.x * i, y: from.y + step.y * i }, t0 + i * frame);
       await this.page.clock.runFor(FRAME_MS);
     }
-    await this.page.clock.runFor(HOLD_MS);
-    await this.#touch('touchEnd', null, t0 + moves * frame + HOLD_MS / 1000);
+    if (holdMs > 0) await this.page.clock.runFor(holdMs);
+    await this.#touch('touchEnd', null, t0 + moves * frame + holdMs / 1000);
     await this.page.clock.runFor(FRAME_MS);
   }
 }

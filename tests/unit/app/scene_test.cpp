@@ -1,10 +1,12 @@
 #include "app/scene.hpp"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/context.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "support/sim_fixture.hpp"
 #include "text/lang.hpp"
@@ -131,6 +133,187 @@ TEST_F(SceneTest, TheNextLaunchContinuesFromTheSavedRecord) {
     EXPECT_EQ(settings().RunCounter(), runs + 1);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
     EXPECT_EQ(widget<Label>("centerText").text(), "5.75");
+}
+
+// Every widget property as text, by "widget.property".
+class StateSink : public WidgetSink {
+public:
+    std::map<std::string, std::string> values;
+    void setBool(const std::string& w, std::string_view p, bool v) override {
+        put(w, p, v ? "true" : "false");
+    }
+    void setNumber(const std::string& w, std::string_view p, double v) override {
+        put(w, p, std::to_string(v));
+    }
+    void setText(const std::string& w, std::string_view p, std::string_view v) override { put(w, p, v); }
+    void setColor(const std::string& w, std::string_view p, Color c) override {
+        put(w, p, std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+    }
+    void setTextList(const std::string& w, std::string_view p, const std::vector<std::string>& v) override {
+        put(w, p, std::to_string(v.size()));
+    }
+    void fireTrigger(const std::string& w, std::string_view t) override { put(w, "trigger", t); }
+
+private:
+    void put(const std::string& w, std::string_view p, std::string_view v) {
+        values[w + "." + std::string(p)] = std::string(v);
+    }
+};
+
+std::map<std::string, std::string> widgetState(Scene& scene) {
+    StateSink sink;
+    for (const Widget* w : scene.widgets().all()) w->describe(sink);
+    return sink.values;
+}
+
+// Counts the properties a flush hands to the host.
+class CountingSink : public StateSink {
+public:
+    int writes = 0;
+    void setNumber(const std::string& w, std::string_view p, double v) override {
+        ++writes;
+        StateSink::setNumber(w, p, v);
+    }
+    void setText(const std::string& w, std::string_view p, std::string_view v) override {
+        ++writes;
+        StateSink::setText(w, p, v);
+    }
+    void setBool(const std::string& w, std::string_view p, bool v) override {
+        ++writes;
+        StateSink::setBool(w, p, v);
+    }
+};
+
+TEST_F(SceneTest, AtRestNoFrameHasWorkAndNoneChangesAWidget) {
+    launch();
+    // The first frame applies the loaded settings; the mode selector's first fold (a second
+    // at most) and the start-up's delayed calls follow.
+    EXPECT_TRUE(sim().scene().hasWork());
+    EXPECT_LT(framesUntil([&] { return !sim().scene().hasWork(); }, 120), 120);
+    sim().advance(1.0);
+    EXPECT_FALSE(sim().scene().nextDelayedCall().has_value());
+    CountingSink sink;
+    sim().scene().widgets().flushChanges(sink);
+    for (int i = 0; i < 120; ++i) {
+        sim().host().clock.beginFrame(sim().frameTime());
+        sim().scene().frame();
+        EXPECT_FALSE(sim().scene().hasWork());
+    }
+    sim().scene().widgets().flushChanges(sink);
+    EXPECT_EQ(sink.writes, 0);
+}
+
+TEST_F(SceneTest, ASessionASettingChangeATweenOrAWaitingReallowAreWork) {
+    launch();
+    sim().frame();
+    sim().tap("startBttn");
+    EXPECT_TRUE(sim().scene().hasWork()) << "running";
+    sim().tap("startBttn");
+    sim().frame();
+    // Paused, the guidance fades out, then nothing is left to do.
+    EXPECT_TRUE(sim().scene().hasWork()) << "a fade-out";
+    EXPECT_LT(framesUntil([&] { return !sim().scene().hasWork(); }, 600), 600) << "paused";
+
+    app().settingsChanged();
+    EXPECT_TRUE(sim().scene().hasWork()) << "a pending change";
+    sim().frame();
+
+    // The unlock slider let go short of its end slides back: a tween.
+    sim().scene().pointerDown("unlockSlider");
+    sim().setSlider("unlockSlider", 0.5f);
+    sim().scene().pointerUp("unlockSlider");
+    EXPECT_TRUE(sim().scene().hasWork()) << "a tween";
+    const int frames = framesUntil([&] { return !sim().scene().hasWork(); }, 100);
+    EXPECT_EQ(widget<Slider>("unlockSlider").value(), 0.0f);
+    EXPECT_GT(frames, 10);
+
+    app().allowSwipe(false);
+    app().allowSwipeWhenFingerUp();
+    EXPECT_TRUE(sim().scene().hasWork()) << "swipes allowed again at the next frame without a finger";
+    sim().frame();
+    EXPECT_FALSE(sim().scene().hasWork());
+}
+
+TEST_F(SceneTest, TheNextDelayedCallIsTheEarliestPending) {
+    launch();
+    sim().advance(1.5);  // past the start-up's delayed calls and the mode selector's first fold
+    Context& context = sim().scene().context();
+    const float now = sim().host().clock.time();
+    int ran = 0;
+    context.delayedCalls.invoke(this, "later", 3.0f, [&] { ++ran; });
+    context.delayedCalls.invoke(this, "sooner", 1.0f, [&] { ++ran; });
+    ASSERT_TRUE(sim().scene().nextDelayedCall().has_value());
+    EXPECT_FLOAT_EQ(*sim().scene().nextDelayedCall(), now + 1.0f);
+    EXPECT_FALSE(sim().scene().hasWork()) << "a delayed call is waited for, not worked at";
+    sim().advance(1.0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FLOAT_EQ(*sim().scene().nextDelayedCall(), now + 3.0f);
+}
+
+// The web host skips the frames at rest. Two apps run the same script, one every frame and
+// one skipping every frame that has no work, no touch and no delayed call due: they end in
+// the same state, whatever the script does between rests.
+TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
+    launch();
+    sim::TempFolder otherData;
+    sim::SimOptions o = options();
+    o.dataFolder = otherData.path();
+    sim::SimApp resting(o);
+    resting.tap("infoPanelCenterBttn");  // its welcome page, as the fixture closes sim()'s
+
+    auto restingFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            sim::SimClock& clock = resting.host().clock;
+            const auto due = resting.scene().nextDelayedCall();
+            const bool dueNow = due && *due <= clock.time() + resting.frameTime();
+            if (resting.scene().hasWork() || dueNow) {
+                resting.frame();
+            } else {
+                clock.skipFrame(resting.frameTime());
+            }
+        }
+    };
+    int everyFrameCalls = 0;
+    int restingCalls = 0;
+    float everyFrameCallTime = 0.0f;
+    float restingCallTime = 0.0f;
+    auto both = [&](auto&& step) {
+        step(sim());
+        step(resting);
+    };
+    auto idle = [&](int count) {
+        sim().frames(count);
+        restingFrames(count);
+    };
+
+    idle(90);
+    both([](sim::SimApp& a) { a.drag({500, 700}, {500, 900}, 0.05); });
+    idle(30);
+    both([](sim::SimApp& a) { a.drag({500, 700}, {300, 700}, 0.05); });
+    sim().scene().context().delayedCalls.invoke(this, "call", 1.25f, [&] {
+        ++everyFrameCalls;
+        everyFrameCallTime = sim().host().clock.time();
+    });
+    resting.scene().context().delayedCalls.invoke(this, "call", 1.25f, [&] {
+        ++restingCalls;
+        restingCallTime = resting.host().clock.time();
+    });
+    idle(100);
+    EXPECT_EQ(everyFrameCalls, 1);
+    EXPECT_EQ(restingCalls, 1);
+    EXPECT_EQ(restingCallTime, everyFrameCallTime);
+    both([](sim::SimApp& a) { a.tap("startBttn"); });
+    idle(200);
+    both([](sim::SimApp& a) { a.tap("startBttn"); });
+    idle(45);
+    both([](sim::SimApp& a) { a.keyStep(SwipeDirection::Vertical, true); });
+    idle(10);
+
+    EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f + 0.25f);
+    EXPECT_EQ(settings().Duration(), 240);
+    EXPECT_EQ(resting.app().sessionTotalElapsedTime(), app().sessionTotalElapsedTime());
+    EXPECT_EQ(resting.breather().position(), breather().position());
+    EXPECT_EQ(widgetState(resting.scene()), widgetState(sim().scene()));
 }
 
 }  // namespace

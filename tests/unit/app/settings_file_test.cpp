@@ -94,6 +94,7 @@ TEST_F(SettingsFileTest, TheDefaultsFileHasEveryPropertyInOrderInItsTextForm) {
         "  <VibrateDurationEndInhale>100</VibrateDurationEndInhale>\n"
         "  <VibrateDurationEndExhale>200</VibrateDurationEndExhale>\n"
         "  <NightDisplay>false</NightDisplay>\n"
+        "  <ShowPhaseWord>false</ShowPhaseWord>\n"
         "</UserSettings>\n";
     EXPECT_EQ(SettingsFile::toXml(UserSettings(VERSION)), expected);
 }
@@ -150,6 +151,7 @@ TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
         {"VibrateDurationEndInhale", 45},
         {"VibrateDurationEndExhale", -200},
         {"NightDisplay", true},
+        {"ShowPhaseWord", true},
     };
     ASSERT_EQ(changes.size(), settingProperties().size()) << "every property needs a changed value";
     UserSettings record(VERSION);

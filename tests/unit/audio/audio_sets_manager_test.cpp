@@ -38,11 +38,15 @@ TEST(AudioSetsManagerTest, TheCatalogueShippedWithTheAppIsSound) {
     const auto manager = AudioSetsManager::getAudioSetsManager(resources, log);
     ASSERT_NE(manager, nullptr);
     EXPECT_GE(manager->AudioSetsList().size(), 4u);
-    // Every clip it names is there.
+    // Every clip it names is there, and fits a phase of the default rhythm (5.45 s) or fades
+    // with it.
     for (AudioSet set : manager->AudioSetsList()) {
         for (int i = 0; i < set.size(); ++i) {
             set.setClipIndex(i);
-            EXPECT_NE(set.getCurrentClip(resources), nullptr) << set.ClipNames()[std::size_t(i)];
+            const auto clip = set.getCurrentClip(resources);
+            ASSERT_NE(clip, nullptr) << set.ClipNames()[std::size_t(i)];
+            EXPECT_GT(clip->length, 3.0f) << clip->name;
+            EXPECT_LT(clip->length, 6.0f) << clip->name;
         }
     }
     EXPECT_NE(resources.loadAudio("AudioClips/end_session"), nullptr);

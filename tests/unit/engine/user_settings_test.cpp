@@ -253,7 +253,7 @@ TEST(UserSettings, TenPhaseStepsUpAndDownComeBackExactly) {
 
 // --- The property table behind the settings file ---
 
-TEST(UserSettings, PropertyTableListsTheThirtyThreePropertiesInDeclarationOrder) {
+TEST(UserSettings, PropertyTableListsEveryPropertyInDeclarationOrder) {
     const std::vector<std::string> expected = {
         "Duration",
         "SteadyDuration",
@@ -288,6 +288,7 @@ TEST(UserSettings, PropertyTableListsTheThirtyThreePropertiesInDeclarationOrder)
         "VibrateDurationEndInhale",
         "VibrateDurationEndExhale",
         "NightDisplay",
+        "ShowPhaseWord",
     };
     std::vector<std::string> names;
     for (const auto& p : settingProperties()) names.emplace_back(p.name);

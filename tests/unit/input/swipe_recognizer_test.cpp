@@ -219,6 +219,55 @@ TEST_F(SwipeTest, ATouchThatWakesTheDimmedInterfaceStartsASwipe) {
     EXPECT_EQ(settings().Frequency(), 5.25f);
 }
 
+// The arrow keys and the mouse wheel: each makes the step of a one-finger swipe.
+TEST_F(SwipeTest, AKeyStepIsTheStepOfAOneFingerSwipe) {
+    struct KeyCase {
+        const char* name;
+        Mode mode;
+        SwipeDirection axis;
+        bool increase;
+        float dx;
+        float dy;
+    };
+    const std::vector<KeyCase> cases = {
+        {"normal up", Mode::Normal, SwipeDirection::Vertical, true, 0.0f, 0.1f},
+        {"normal down", Mode::Normal, SwipeDirection::Vertical, false, 0.0f, -0.1f},
+        {"normal right", Mode::Normal, SwipeDirection::Horizontal, true, 0.1f, 0.0f},
+        {"normal left", Mode::Normal, SwipeDirection::Horizontal, false, -0.1f, 0.0f},
+        {"advanced up", Mode::Advanced, SwipeDirection::Vertical, true, 0.0f, 0.1f},
+        {"target left", Mode::Target, SwipeDirection::Horizontal, false, -0.1f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        launchFresh();
+        settings().setMode(c.mode);
+        flick(c.dx, c.dy);
+        const auto swiped = snapshot(settings());
+        launchFresh();
+        settings().setMode(c.mode);
+        EXPECT_TRUE(sim().keyStep(c.axis, c.increase)) << c.name;
+        EXPECT_TRUE(app().settingsChangedPending()) << c.name;
+        EXPECT_EQ(snapshot(settings()), swiped) << c.name;
+    }
+}
+
+TEST_F(SwipeTest, KeyStepsWakeTheInterfaceButNotUnderAPanelOrTheLock) {
+    pressStart();
+    sim().advance(6.0);
+    ASSERT_TRUE(app().uiDimmed());
+    EXPECT_TRUE(sim().keyStep(SwipeDirection::Vertical, true));
+    EXPECT_FALSE(app().uiDimmed());
+    EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
+
+    app().onTextPanelOpen();
+    EXPECT_FALSE(sim().keyStep(SwipeDirection::Vertical, true));
+    app().onTextPanelClosed();
+    sim().tap("lockButton");
+    ASSERT_TRUE(app().screenLocked());
+    EXPECT_FALSE(sim().keyStep(SwipeDirection::Horizontal, true));
+    EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
+    EXPECT_EQ(settings().Duration(), 300);
+}
+
 TEST_F(SwipeTest, NoSwipesWhileAPanelIsOpen) {
     app().onTextPanelOpen();
     flick(0.0f, 0.1f);

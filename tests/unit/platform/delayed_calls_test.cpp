@@ -29,6 +29,18 @@ protected:
     const int otherOwner = 0;
 };
 
+TEST_F(DelayedCallsTest, TheNextDueTimeIsTheEarliestPendingCall) {
+    EXPECT_FALSE(calls.nextDueTime().has_value());
+    frame(0.5f);
+    schedule(&owner, "late", 2.0f);
+    schedule(&owner, "soon", 1.0f);
+    EXPECT_FLOAT_EQ(*calls.nextDueTime(), 1.5f);
+    calls.cancel(&owner, "soon");
+    EXPECT_FLOAT_EQ(*calls.nextDueTime(), 2.5f);
+    frame(2.0f);
+    EXPECT_FALSE(calls.nextDueTime().has_value());
+}
+
 TEST_F(DelayedCallsTest, RunsOnceWhenTheFrameClockReachesItsTime) {
     frame(0.5f);
     schedule(&owner, "fadeOut", 1.0f);

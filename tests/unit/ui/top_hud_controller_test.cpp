@@ -150,5 +150,32 @@ TEST_F(TopHUDTest, TheTopBarsQuitButtonIsHiddenOnIPhoneOnly) {
     }
 }
 
+// Assistive technology reads the bar as a time out of the total, rewritten once a second.
+TEST_F(TopHUDTest, TheProgressBarSaysTheTimeOutOfTheTotal) {
+    sim().frame();
+    EXPECT_EQ(progressBar().accessibleValue(), "0 seconds of 5 minutes");
+    sim().tap("startBttn");
+    sim().advance(65.2);
+    EXPECT_EQ(progressBar().accessibleValue(), "1 minute 5 seconds of 5 minutes");
+
+    // The text changes with the whole seconds only.
+    std::vector<std::string> values{progressBar().accessibleValue()};
+    for (int i = 0; i < 120; ++i) {
+        sim().frame();
+        if (progressBar().accessibleValue() != values.back())
+            values.push_back(progressBar().accessibleValue());
+    }
+    EXPECT_EQ(values,
+              (std::vector<std::string>{"1 minute 5 seconds of 5 minutes", "1 minute 6 seconds of 5 minutes",
+                                        "1 minute 7 seconds of 5 minutes"}));
+
+    flick(0.1f, 0.0f);
+    EXPECT_EQ(progressBar().accessibleValue(), "1 minute 7 seconds of 6 minutes");
+    sim().tap("startBttn");
+    sim().tap("stopBttn");
+    sim().frame();
+    EXPECT_EQ(progressBar().accessibleValue(), "0 seconds of 6 minutes");
+}
+
 }  // namespace
 }  // namespace tobrel

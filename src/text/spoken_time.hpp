@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace tobrel {
+
+class Lang;
+
+// A whole number of seconds as assistive technology reads it, in the interface language:
+// "1 minute 5 seconds", "5 minutes", "0 seconds" (French: "0 seconde").
+std::string spokenTime(const Lang& lang, int seconds);
+
+// "{0} of {1}" with both times spoken: a progress bar's value.
+std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds);
+
+}  // namespace tobrel
