@@ -259,7 +259,7 @@ TEST_F(TobrelSimTest, AnyBytesAndNumbersOutOfRangeGiveAnErrorAndTheRunGoesOn) {
         R"({"run": 1e300})",
         R"({"safeArea": [0, 0, 1e300, 10]})",
     };
-    Script script = {SWIPE_UP};
+    Script script = {CLOSE_WELCOME, SWIPE_UP};
     for (const std::string& line : bad) script.push_back(line);
     script.push_back(R"({"run": 0.5})");
     script.push_back(getLine("clock").dump());
