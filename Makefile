@@ -4,19 +4,25 @@ JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build sim bench bench-web dist web setup clean format
+# Seconds each fuzz target runs for: in `make test` (a regression fails there) and in `make fuzz`.
+FUZZ_TEST_SECONDS ?= 5
+FUZZ_SECONDS ?= 180
+TRIAL_ROUNDS ?= 300
+ASAN_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
+
+.PHONY: run test build sim bench bench-web dist web setup clean format fuzz trial
 
 run: web
 	tools/run-web $(HOST) $(PORT)
 
 # Native build (g++), unit tests, the same tests built by clang++ under AddressSanitizer and
-# UndefinedBehaviorSanitizer (so both compilers see the code with warnings as errors), then
-# the web build and the browser tests.
+# UndefinedBehaviorSanitizer (so both compilers see the code with warnings as errors) with a
+# few seconds of each fuzz target, then the web build and the browser tests.
 test:
 	tools/setup e2e
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBREL_E2E=ON
 	cmake --build build -j $(JOBS)
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake -S . -B build-asan $(ASAN_CONFIG) -DTOBREL_FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 	cmake --build build-asan -j $(JOBS)
 	tools/build-web
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
@@ -37,6 +43,19 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tobrel-bench-frame
 	build-bench/bench/tobrel-bench-pacing
+	build-bench/bench/tobrel-bench-soak
+
+# Every fuzz target for FUZZ_SECONDS (in parallel, JOBS at a time), then the interrupted-save trial.
+fuzz:
+	tools/setup
+	cmake -S . -B build-asan $(ASAN_CONFIG) -DTOBREL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build build-asan -j $(JOBS)
+	tools/fuzz $(JOBS)
+	$(MAKE) trial
+
+# The runner killed at random moments while it saves, alone and two at once on one folder.
+trial: build
+	tools/save-trial $(TRIAL_ROUNDS)
 
 web:
 	tools/setup web

@@ -21,11 +21,19 @@ constexpr const char* ROOT_NAME = "UserSettings";
 constexpr const char* XSI_NAMESPACE = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* XSD_NAMESPACE = "http://www.w3.org/2001/XMLSchema";
 
-// Collects the serialiser's output.
+// Collects the serialiser's output. The serialiser writes a carriage return in a text as it
+// is, and a reader turns it into a line feed; as a character reference it comes back whole.
+// (The document's own line breaks are line feeds, so every one in the output is a text's.)
 class StringWriter : public pugi::xml_writer {
 public:
     void write(const void* data, std::size_t size) override {
-        m_text.append(static_cast<const char*>(data), size);
+        for (const char c : std::string_view(static_cast<const char*>(data), size)) {
+            if (c == '\r') {
+                m_text += "&#13;";
+            } else {
+                m_text += c;
+            }
+        }
     }
     std::string take() { return std::move(m_text); }
 
@@ -232,14 +240,15 @@ UserSettings SettingsFile::load(const std::string& versionNumber) {
 }
 
 bool SettingsFile::save(const UserSettings& settings) {
-    bool written = false;
+    WriteResult written;
     try {
         written = m_storage.replaceText(m_path, toXml(settings));
-    } catch (const std::exception&) {
-        written = false;
+    } catch (const std::exception& e) {
+        written = {e.what()};
     }
-    if (!written) m_log.error("AppControl : could not save the settings file " + m_path);
-    return written;
+    if (!written)
+        m_log.error("AppControl : could not save the settings file " + m_path + " (" + written.failure + ")");
+    return static_cast<bool>(written);
 }
 
 std::string SettingsFile::toXml(const UserSettings& settings) {

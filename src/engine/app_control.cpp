@@ -1,6 +1,7 @@
 #include "engine/app_control.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/settings_file.hpp"
 #include "audio/audio_manager.hpp"
@@ -43,7 +44,10 @@ void AppControl::awake() {
 // Once the scene is in place.
 void AppControl::start() {
     m_audioMgr = AudioManager::getInstance(context());
-    m_userSettings->setRunCounter(m_userSettings->RunCounter() + 1);
+    // Counting stops at the top of the range rather than wrapping round.
+    if (m_userSettings->RunCounter() < std::numeric_limits<int>::max()) {
+        m_userSettings->setRunCounter(m_userSettings->RunCounter() + 1);
+    }
     m_timerState = TimerState::Stopped;
     m_sessionPrevElapsedTime = 0.0f;
     m_cycleTotalElapsedTime = 0.0f;
@@ -64,9 +68,11 @@ void AppControl::saveUserSettings() {
 }
 
 float AppControl::sessionLength() const {
-    int length = m_userSettings->Duration();
-    if (m_userSettings->mode() == Mode::Target) length += m_userSettings->SteadyDuration();
-    return static_cast<float>(length);
+    // Summed as floats: two stored ints may not fit in one.
+    auto length = static_cast<float>(m_userSettings->Duration());
+    if (m_userSettings->mode() == Mode::Target)
+        length += static_cast<float>(m_userSettings->SteadyDuration());
+    return length;
 }
 
 void AppControl::update() {

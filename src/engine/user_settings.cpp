@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tobrel {
 
@@ -16,18 +17,43 @@ double roundHalfEven(double product) {
     return product >= 0.0 ? std::floor(product + 0.5) : std::ceil(product - 0.5);
 }
 
+// A stored whole number plus one step, saturated at the top of the int range.
+int addStep(int value, int step) {
+    return value > std::numeric_limits<int>::max() - step ? std::numeric_limits<int>::max() : value + step;
+}
+
+// The first of c, c + 60, c + 120... strictly above `elapsed`, counted wide so that it never
+// wraps round; when no such int exists, the largest one. A long way below, it jumps to the
+// last step not above `elapsed` first.
+int firstStepAbove(int c, float elapsed) {
+    constexpr double STEP = UserSettings::UI_TIME_UNIT;
+    const auto top = static_cast<double>(std::numeric_limits<int>::max());
+    double wide = c;
+    if (static_cast<double>(elapsed) - wide > STEP) {
+        wide += STEP * std::floor((static_cast<double>(elapsed) - wide) / STEP);
+    }
+    while (static_cast<float>(wide) <= elapsed && wide <= top) wide += STEP;
+    return static_cast<int>(std::min(wide, top));
+}
+
+// A product too large for a float is the number of a float too large to have a fraction:
+// it is on every grid already.
+float roundedOnGrid(float number, float scale, double (*back)(double)) {
+    const float product = number * scale;
+    if (!std::isfinite(product)) return number;
+    return static_cast<float>(back(roundHalfEven(static_cast<double>(product))));
+}
+
 }  // namespace
 
 UserSettings::UserSettings(std::string versionNumber) : m_versionNumber(std::move(versionNumber)) {}
 
 float UserSettings::roundToQuarter(float number) {
-    const float product = number * 4.0f;
-    return static_cast<float>(roundHalfEven(static_cast<double>(product)) * 0.25);
+    return roundedOnGrid(number, 4.0f, [](double n) { return n * 0.25; });
 }
 
 float UserSettings::roundToDecimal(float number) {
-    const float product = number * 10.0f;
-    return static_cast<float>(roundHalfEven(static_cast<double>(product)) / 10.0);
+    return roundedOnGrid(number, 10.0f, [](double n) { return n / 10.0; });
 }
 
 void UserSettings::incrementFrequency() {
@@ -49,25 +75,22 @@ void UserSettings::decrementTargetFrequency() {
 }
 
 void UserSettings::incrementDuration() {
-    m_duration = std::min(m_duration + UI_TIME_UNIT, MAX_DURATION);
+    m_duration = std::min(addStep(m_duration, UI_TIME_UNIT), MAX_DURATION);
 }
 
 void UserSettings::incrementSteadyDuration() {
-    m_steadyDuration = std::min(m_steadyDuration + UI_TIME_UNIT, MAX_DURATION);
+    m_steadyDuration = std::min(addStep(m_steadyDuration, UI_TIME_UNIT), MAX_DURATION);
 }
 
 void UserSettings::decrementDuration(float elapsedTime) {
     // The first value of Duration - 60, Duration, Duration + 60... strictly above the elapsed time.
-    int c = m_duration - UI_TIME_UNIT;
-    while (static_cast<float>(c) <= elapsedTime) c += UI_TIME_UNIT;
-    m_duration = std::max(c, MIN_DURATION);
+    m_duration = std::max(firstStepAbove(m_duration - UI_TIME_UNIT, elapsedTime), MIN_DURATION);
 }
 
 void UserSettings::decrementSteadyDuration(float elapsedTime) {
     int c = m_steadyDuration - UI_TIME_UNIT;
     if (elapsedTime > static_cast<float>(m_duration)) {
-        const float steadyElapsed = elapsedTime - static_cast<float>(m_duration);
-        while (static_cast<float>(c) <= steadyElapsed) c += UI_TIME_UNIT;
+        c = firstStepAbove(c, elapsedTime - static_cast<float>(m_duration));
     }
     m_steadyDuration = std::max(c, MIN_DURATION);
 }

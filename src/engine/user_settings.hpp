@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "engine/modes.hpp"
@@ -10,7 +11,8 @@ namespace tobrel {
 // Everything the user chooses, plus the bookkeeping flags of the start-up flow.
 // One instance, owned by AppControl; everyone else holds a reference.
 // Setters ignore values that can never be valid; the step operations clamp and
-// snap to their grid. Nothing here raises the settings-changed flag: callers do.
+// snap to their grid, and never overflow: a stored value beyond the step limits steps to
+// the nearest usable one. Nothing here raises the settings-changed flag: callers do.
 class UserSettings {
 public:
     static constexpr int DEFAULT_RATIO_SLIDER_POSITION = 8;
@@ -42,27 +44,27 @@ public:
     }
     float Frequency() const { return m_frequency; }
     void setFrequency(float v) {
-        if (v > 0.0f) m_frequency = v;
+        if (usable(v)) m_frequency = v;
     }
     float TargetFrequency() const { return m_targetFrequency; }
     void setTargetFrequency(float v) {
-        if (v > 0.0f) m_targetFrequency = v;
+        if (usable(v)) m_targetFrequency = v;
     }
     float InhDuration() const { return m_inhDur; }
     void setInhDuration(float v) {
-        if (v > 0.0f) m_inhDur = v;
+        if (usable(v)) m_inhDur = v;
     }
     float ExhDuration() const { return m_exhDur; }
     void setExhDuration(float v) {
-        if (v > 0.0f) m_exhDur = v;
+        if (usable(v)) m_exhDur = v;
     }
     float InhPauseDuration() const { return m_inhPauseDur; }
     void setInhPauseDuration(float v) {
-        if (v > 0.0f) m_inhPauseDur = v;
+        if (usable(v)) m_inhPauseDur = v;
     }
     float ExhPauseDuration() const { return m_exhPauseDur; }
     void setExhPauseDuration(float v) {
-        if (v > 0.0f) m_exhPauseDur = v;
+        if (usable(v)) m_exhPauseDur = v;
     }
     Mode mode() const { return m_mode; }
     void setMode(Mode v) { m_mode = v; }
@@ -83,7 +85,10 @@ public:
     int BackgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(int v) { m_backgroundColor = v; }
     const std::string& VersionNumber() const { return m_versionNumber; }
-    void setVersionNumber(std::string v) { m_versionNumber = std::move(v); }
+    // A text with a NUL is refused: no settings file could hold it.
+    void setVersionNumber(std::string v) {
+        if (v.find('\0') == std::string::npos) m_versionNumber = std::move(v);
+    }
     int RunCounter() const { return m_runCounter; }
     void setRunCounter(int v) { m_runCounter = v; }
     bool PleaseReviewDisplayed() const { return m_pleaseReviewDisplayed; }
@@ -134,6 +139,9 @@ public:
     static float roundToDecimal(float number);
 
 private:
+    // A positive number; infinity is none that a session could use or a file could hold.
+    static bool usable(float v) { return v > 0.0f && v <= std::numeric_limits<float>::max(); }
+
     int m_duration = 300;
     int m_steadyDuration = 60;
     float m_frequency = 5.5f;

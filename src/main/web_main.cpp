@@ -8,6 +8,8 @@
 // when it goes to the background).
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -99,7 +101,10 @@ void tobrel_web_click(int widget) {
 }
 
 void tobrel_web_slider(int widget, double value) {
-    if (scene() != nullptr) scene()->setSliderValue(app().sink.nameOf(widget), static_cast<float>(value));
+    // Into the float range first: a double beyond it has no float to convert to.
+    constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+    const auto v = static_cast<float>(std::isnan(value) ? value : std::clamp(value, -FLOAT_MAX, FLOAT_MAX));
+    if (scene() != nullptr) scene()->setSliderValue(app().sink.nameOf(widget), v);
     tobrel_js_frame_request();
 }
 

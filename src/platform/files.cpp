@@ -1,9 +1,16 @@
 #include "platform/files.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace tobrel {
 
@@ -19,29 +26,94 @@ constexpr std::size_t MAX_RESOURCE_BYTES = 16u << 20;
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (size > maxBytes) return std::nullopt;
+    // The size of the file that was opened: a writer may rename another over the path at any
+    // moment, and the name's size may then be that of the other file.
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) return std::nullopt;
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > maxBytes) return std::nullopt;
     std::string text(size, '\0');
     if (std::fread(text.data(), 1, size, file.get()) != size) return std::nullopt;
     return text;
 }
 
-bool replaceFile(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".new";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    // fclose flushes: its result says whether the file is complete.
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
+namespace {
+
+// Temporaries are named after the file, then ".new-" and six letters of mkstemp's choosing;
+// a plain ".new" is what earlier versions used.
+constexpr const char* TEMP_SUFFIX = ".new";
+// No write takes this long: a temporary this old was left by a writer that was killed.
+constexpr auto STALE_AFTER = std::chrono::minutes(1);
+
+WriteResult failed(const std::string& what, int error) {
+    return {what + ": " + std::error_code(error, std::generic_category()).message()};
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Flushes the folder itself, so that the rename survives a power cut.
+bool syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const std::string prefix = file.filename().string() + TEMP_SUFFIX;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+        const auto written = fs::last_write_time(it->path(), ec);
+        if (!ec && now - written > STALE_AFTER) fs::remove(it->path(), ec);
+    }
+}
+
+}  // namespace
+
+WriteResult replaceFile(const std::string& path, const std::string& text) {
+    std::string temp = path + TEMP_SUFFIX + "-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return failed("cannot create a new file beside " + path, errno);
+    // On the disk before it takes the file's name: a power cut never leaves a name on a
+    // file whose content is not there yet.
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        return failed("cannot write " + temp, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        return failed("cannot rename " + temp + " to " + path, error);
+    }
+    const std::filesystem::path file(path);
+    if (!syncFolder(file.parent_path())) return failed("cannot flush the folder of " + path, errno);
+    removeStaleTemporaries(file);
+    return {};
 }
 
 std::optional<std::string> readTextResource(const std::string& folder, const std::string& path) {

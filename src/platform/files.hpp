@@ -7,15 +7,20 @@
 #include <optional>
 #include <string>
 
+#include "platform/storage.hpp"
+
 namespace tobrel {
 
 // The whole file, or nothing when it is missing, not a regular file, unreadable or larger
 // than maxBytes (it is then not read at all).
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
 
-// Writes a new file beside `path`, then renames it over `path`, so a reader sees the old
-// content or the new one, never a mix. False, with the old file untouched, when it fails.
-bool replaceFile(const std::string& path, const std::string& text);
+// Writes a new file of its own beside `path`, flushes it to the disk, renames it over `path`
+// and flushes the folder, so a reader sees the old content or the new one, never a mix, even
+// with other writers at once or after a power cut. On failure the old file is untouched and
+// the result gives the system's reason. Temporary files that a killed writer left behind
+// are cleared away once they are old enough to belong to no running write.
+WriteResult replaceFile(const std::string& path, const std::string& text);
 
 // A packaged text resource of `folder` by its path without extension: ".xml", then ".txt".
 std::optional<std::string> readTextResource(const std::string& folder, const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/formats.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -183,13 +184,23 @@ std::string formatGeneral(float value, char decimalSeparator) {
 }
 
 std::string secondsToMinSecString(float secs) {
-    // Whole milliseconds, halves to even, in double precision.
-    const double ms = std::nearbyint(static_cast<double>(secs) * 1000.0);
-    const long long total = static_cast<long long>(ms);
+    // Whole milliseconds, halves to even, in double precision; a time that is no time, or
+    // below zero, reads as zero, and one beyond a trillion seconds as that much, so the
+    // conversion to an integer always has a value to give.
+    constexpr double MAX_MILLISECONDS = 1e15;
+    const double ms = std::isnan(secs) ? 0.0
+                                       : std::clamp(std::nearbyint(static_cast<double>(secs) * 1000.0), 0.0,
+                                                    MAX_MILLISECONDS);
+    const auto total = static_cast<long long>(ms);
+    const long long hours = total / 3600000;
     const long long minutes = (total / 60000) % 60;
     const long long seconds = (total / 1000) % 60;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
+    char buf[48];
+    if (hours > 0) {
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", hours, minutes, seconds);
+    } else {
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
+    }
     return buf;
 }
 

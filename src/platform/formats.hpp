@@ -16,7 +16,8 @@ std::string formatTwoDecimals(float value, char decimalSeparator = '.');
 // outside that range (1E-05, 1.5E+10). With a point it is also the settings file's float form.
 std::string formatGeneral(float value, char decimalSeparator = '.');
 
-// Minutes and seconds, two digits each ("05:00"); whole hours are dropped.
+// Minutes and seconds, two digits each ("05:00"); from one hour on, the hours before them
+// ("1:01:40"). Fractions of a second are cut, except within half a millisecond of the next.
 std::string secondsToMinSecString(float secs);
 
 // Parse a number written with a point (XML white space around it and a leading '+' allowed);

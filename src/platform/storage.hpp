@@ -6,6 +6,12 @@
 
 namespace tobrel {
 
+// The outcome of a write: success, or why it failed, in the system's words.
+struct WriteResult {
+    std::string failure;  // empty when the write succeeded
+    explicit operator bool() const { return failure.empty(); }
+};
+
 // The application's private data folder.
 class Storage {
 public:
@@ -15,9 +21,10 @@ public:
     virtual bool exists(const std::string& path) const = 0;
     // The whole file, or nothing when it cannot be read or is larger than maxBytes.
     virtual std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const = 0;
-    // Replaces the file atomically: a reader sees the old content or the new one,
-    // never a mix. Returns false (and leaves the old file) when the write fails.
-    virtual bool replaceText(const std::string& path, const std::string& text) = 0;
+    // Replaces the file atomically and durably: a reader, even after a power cut, finds the
+    // old content or the new one, never a mix; two writers at once leave one of theirs whole.
+    // On failure the old file is left and the result says why.
+    virtual WriteResult replaceText(const std::string& path, const std::string& text) = 0;
 };
 
 }  // namespace tobrel

@@ -8,13 +8,20 @@ namespace tobrel {
 namespace {
 
 // The whole text content of an element, nested elements included, without the markup.
-void appendTextContent(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            out += child.value();
-        } else if (child.type() == pugi::node_element) {
-            appendTextContent(child, out);
+// Walked in document order without recursion: a table may nest markup deeper than the stack.
+void appendTextContent(const pugi::xml_node& element, std::string& out) {
+    pugi::xml_node node = element.first_child();
+    while (node && node != element) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            out += node.value();
         }
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        // Up to the first ancestor below `element` that has a next sibling.
+        while (node != element && !node.next_sibling()) node = node.parent();
+        if (node != element) node = node.next_sibling();
     }
 }
 

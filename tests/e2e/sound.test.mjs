@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { lagAfterPress, listenScript, outputLevel, SILENT, waitForOutput } from './support/listen.mjs';
+import { clipStarts, lagAfterPress, listenScript, outputLevel, SILENT, waitForOutput } from './support/listen.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
@@ -56,7 +56,38 @@ test('the end of the session plays the end sound', async () => {
   // The default session lasts five minutes; the guidance has faded two seconds after it.
   await app.advance(302000);
   assert.equal(await app.text('counterText'), '05:00');
+  // The end sound is the one clip of 6.5 s.
+  const starts = await clipStarts(app);
+  assert.ok(Math.abs(starts.at(-1) - 6.55) < 0.06, `the last clip started lasts ${starts.at(-1)} s`);
+  assert.equal(starts.filter((seconds) => seconds > 6).length, 1);
   assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'no end sound');
+});
+
+test('every phase change plays the next clip of the chosen sound set', async () => {
+  const app = await open();
+  // The singing bowls, chosen in the list of the settings panel's Audio page (its change
+  // event, as a finger makes it).
+  for (const button of ['settingsButton', 'audioButton']) {
+    await app.tap(button);
+    await app.advance(400);
+  }
+  await app.widget('soundsetDropdown').evaluate((el) => {
+    el.selectedIndex = 1;
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  await app.tap('audioBackButton');
+  await app.advance(400);
+  await app.tap('settingsCloseButton');
+  await app.advance(400);
+  await app.tap('startBttn');
+  // Five phases of 5.45 s.
+  await app.advance(5 * 5455 - 100);
+  const starts = await clipStarts(app);
+  assert.equal(starts.length, 5, `clips started: ${starts}`);
+  // The bowls' clips last 5.5 s, the soft tone's 5.3 s.
+  for (const seconds of starts) assert.ok(Math.abs(seconds - 5.54) < 0.06, `clips of ${starts} s`);
+  const clips = app.requests.filter((path) => path.includes('/AudioClips/bowl_'));
+  assert.deepEqual([...new Set(clips)].sort(), ['/AudioClips/bowl_in.mp3', '/AudioClips/bowl_out.mp3']);
 });
 
 test('only the clips of the chosen sound set are downloaded', async () => {

@@ -1,8 +1,10 @@
 #include "commands.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -20,18 +22,51 @@ struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-double positiveNumber(const json& value, const char* what) {
-    if (!value.is_number() || value.get<double>() <= 0.0) {
-        throw CommandError(std::string(what) + " must be a positive number");
+// Bounds of the other numbers a script may give: pixels and seconds beyond these are no
+// screen and no session, and no float or int could hold some of them.
+constexpr double MAX_SECONDS = 1e7;
+constexpr double MAX_PIXELS = 1e7;
+
+// A printed line. Bytes that are not UTF-8 (a parser's message may quote them, a damaged
+// settings file may hold them) print as U+FFFD instead of throwing.
+std::string printed(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string range(double low, double high) {
+    std::ostringstream text;
+    text << "from " << low << " to " << high;
+    return text.str();
+}
+
+// A number from low to high (finite, so it converts to a float safely).
+double numberIn(const json& value, const char* what, double low, double high) {
+    if (!value.is_number() || !(value.get<double>() >= low && value.get<double>() <= high)) {
+        throw CommandError(std::string(what) + " must be a number " + range(low, high));
     }
     return value.get<double>();
 }
 
-Vec2 point(const json& value, const char* what) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-        throw CommandError(std::string(what) + " must be [x, y]");
+double positiveNumber(const json& value, const char* what, double high) {
+    const double v = numberIn(value, what, 0.0, high);
+    if (v <= 0.0)
+        throw CommandError(std::string(what) + " must be a positive number up to " + range(0, high));
+    return v;
+}
+
+// A whole number from low to high, checked as a double before it is converted.
+int wholeNumber(const json& value, const char* what, int low, int high) {
+    if (!value.is_number() || value.get<double>() != std::floor(value.get<double>()) ||
+        !(value.get<double>() >= low && value.get<double>() <= high)) {
+        throw CommandError(std::string(what) + " must be a whole number " + range(low, high));
     }
-    return {value[0].get<float>(), value[1].get<float>()};
+    return static_cast<int>(value.get<double>());
+}
+
+Vec2 point(const json& value, const char* what) {
+    if (!value.is_array() || value.size() != 2) throw CommandError(std::string(what) + " must be [x, y]");
+    return {static_cast<float>(numberIn(value[0], what, -MAX_PIXELS, MAX_PIXELS)),
+            static_cast<float>(numberIn(value[1], what, -MAX_PIXELS, MAX_PIXELS))};
 }
 
 TouchPhase touchPhase(const std::string& name) {
@@ -49,10 +84,11 @@ void touch(sim::SimApp& app, const json& list) {
     for (const json& t : list) {
         if (!t.is_object()) throw CommandError("each touch must be an object");
         Touch touch;
-        touch.fingerId = t.value("id", static_cast<int>(touches.size()));
+        touch.fingerId = t.contains("id") ? wholeNumber(t["id"], "id", 0, std::numeric_limits<int>::max())
+                                          : static_cast<int>(touches.size());
         touch.position = point(t.value("pos", json::array({0, 0})), "pos");
         touch.deltaPosition = point(t.value("delta", json::array({0, 0})), "delta");
-        touch.deltaTime = t.value("dt", 0.0f);
+        touch.deltaTime = static_cast<float>(numberIn(t.value("dt", json(0)), "dt", 0.0, MAX_SECONDS));
         touch.phase = touchPhase(t.value("phase", std::string("moved")));
         touches.push_back(touch);
     }
@@ -76,17 +112,18 @@ void safeArea(sim::SimApp& app, const json& area) {
         !std::all_of(area.begin(), area.end(), [](const json& v) { return v.is_number(); })) {
         throw CommandError("safeArea takes [x, y, width, height]");
     }
-    const auto x = area[0].get<float>();
-    const auto y = area[1].get<float>();
-    app.setSafeArea({x, y, x + area[2].get<float>(), y + area[3].get<float>()});
+    float v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        v[i] = static_cast<float>(numberIn(area[i], "safeArea", -MAX_PIXELS, MAX_PIXELS));
+    }
+    app.setSafeArea({v[0], v[1], v[0] + v[2], v[1] + v[3]});
 }
 
 void drag(sim::SimApp& app, const json& d) {
     if (!d.is_object()) throw CommandError("drag must be an object");
-    const int fingers = d.value("fingers", 1);
-    if (fingers != 1 && fingers != 2) throw CommandError("fingers must be 1 or 2");
+    const int fingers = wholeNumber(d.value("fingers", json(1)), "fingers", 1, 2);
     app.drag(point(d.at("from"), "from"), point(d.at("to"), "to"),
-             positiveNumber(d.value("seconds", json(0.1)), "seconds"), fingers);
+             positiveNumber(d.value("seconds", json(0.1)), "seconds", MAX_SECONDS), fingers);
 }
 
 // An arrow key: up and down step the rate, right and left the length.
@@ -107,10 +144,13 @@ void set(sim::SimApp& app, const json& values) {
         bool found = false;
         if (value.is_boolean()) {
             found = app.setToggle(name, value.get<bool>());
-        } else if (value.is_number_integer() && app.setDropdown(name, value.get<int>())) {
+        } else if (value.is_number_integer() && value.get<double>() >= std::numeric_limits<int>::min() &&
+                   value.get<double>() <= std::numeric_limits<int>::max() &&
+                   app.setDropdown(name, value.get<int>())) {
             found = true;
         } else if (value.is_number()) {
-            found = app.setSlider(name, value.get<float>());
+            const auto limit = static_cast<double>(std::numeric_limits<float>::max());
+            found = app.setSlider(name, static_cast<float>(numberIn(value, "a slider value", -limit, limit)));
         } else {
             throw CommandError("the value for '" + name + "' must be a number or true/false");
         }
@@ -127,7 +167,7 @@ std::string run(sim::SimApp& app, const json& command) {
     const std::string& name = only.key();
     const json& arg = only.value();
     if (name == "dt") {
-        app.setFrameTime(static_cast<float>(positiveNumber(arg, "dt")));
+        app.setFrameTime(static_cast<float>(numberIn(arg, "dt", MIN_FRAME_TIME, MAX_FRAME_TIME)));
     } else if (name == "frames") {
         // Read wide first: a count beyond int must not wrap round to a small one.
         if (!arg.is_number_integer() || arg.get<std::int64_t>() < 0 ||
@@ -135,7 +175,7 @@ std::string run(sim::SimApp& app, const json& command) {
             throw CommandError("frames must be a whole number from 0 to 2147483647");
         app.frames(arg.get<int>());
     } else if (name == "run") {
-        app.advance(positiveNumber(arg, "run"));
+        app.advance(positiveNumber(arg, "run", MAX_SECONDS));
     } else if (name == "press") {
         if (!arg.is_string()) throw CommandError("press takes a control name");
         if (!app.tap(arg.get<std::string>()))
@@ -159,9 +199,9 @@ std::string run(sim::SimApp& app, const json& command) {
         if (!arg.is_string()) throw CommandError("get takes a path");
         auto value = readPath(app, arg.get<std::string>());
         if (!value) throw CommandError("unknown path '" + arg.get<std::string>() + "'");
-        return json{{arg.get<std::string>(), *value}}.dump();
+        return printed(json{{arg.get<std::string>(), *value}});
     } else if (name == "state") {
-        return readAll(app).dump();
+        return printed(readAll(app));
     } else {
         throw CommandError("unknown command '" + name + "'");
     }
@@ -170,13 +210,19 @@ std::string run(sim::SimApp& app, const json& command) {
 
 }  // namespace
 
+std::string errorLine(const std::string& message) {
+    return printed(json{{"error", message}});
+}
+
 std::string runLine(sim::SimApp& app, const std::string& line) {
     try {
         return run(app, json::parse(line));
     } catch (const CommandError& e) {
-        return json{{"error", e.what()}}.dump();
+        return errorLine(e.what());
     } catch (const json::exception& e) {
-        return json{{"error", std::string("malformed line: ") + e.what()}}.dump();
+        return errorLine(std::string("malformed line: ") + e.what());
+    } catch (const std::exception& e) {
+        return errorLine(std::string("the command failed: ") + e.what());
     }
 }
 

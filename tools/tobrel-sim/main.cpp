@@ -78,7 +78,10 @@ void parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
             options.safeArea = parseSafeArea(value());
         } else if (arg == "--fps") {
             const double fps = std::stod(value());
-            if (!(fps > 0.0)) throw std::invalid_argument("--fps must be positive");
+            if (!(1.0 / fps >= tobrel::runner::MIN_FRAME_TIME &&
+                  1.0 / fps <= tobrel::runner::MAX_FRAME_TIME)) {
+                throw std::invalid_argument("--fps must be from 1/60 to 10000");
+            }
             options.frameTime = static_cast<float>(1.0 / fps);
         } else {
             throw std::invalid_argument("unknown option " + arg);

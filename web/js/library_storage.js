@@ -3,9 +3,19 @@
 // at once would lose them. So each saved file is also kept in a journal in localStorage,
 // written at the moment of the save, until IndexedDB holds it; a journal left by a page
 // that went away too soon is applied when the folder is loaded again.
+// Two tabs of the app share the journal and IndexedDB. The journal always holds the last
+// save of any tab, so before a tab writes its folder to IndexedDB it takes the journal's
+// newer files, and it removes from the journal only what it wrote itself; where the browser
+// offers Web Locks, the tabs also write to IndexedDB one at a time. A save that changes
+// nothing this tab has not saved or found already (the app saves at every pause, also when
+// nothing changed) is not passed on: it would put back a state another tab has changed
+// since. The last change wins.
 mergeInto(LibraryManager.library, {
   $TobrelStorage: {
     mounted: false,
+    folder: '',
+    // The text of each file as this tab last saved or found it, by path.
+    known: {},
     syncing: false,
     again: false,
     JOURNAL: 'tobrel-journal:',
@@ -42,27 +52,65 @@ mergeInto(LibraryManager.library, {
       return keys;
     },
 
-    // Files saved by a page that went away before IndexedDB had them; true if there were any.
-    replay: function (folder) {
+    // The journal's files of the folder, taken into this tab's copy where they differ from
+    // it: files saved by a page that went away before IndexedDB had them, or saved by another
+    // tab since this one's last save. What this tab then writes to IndexedDB is the last
+    // change. Returns the texts taken, by journal key.
+    adopt: function (folder) {
       var journal = TobrelStorage.journal();
-      var keys = TobrelStorage.keys();
-      keys.forEach(function (key) {
+      var taken = {};
+      TobrelStorage.keys().forEach(function (key) {
         var path = key.substring(TobrelStorage.JOURNAL.length);
         if (path.indexOf(folder + '/') !== 0) return;
+        var text = journal.getItem(key);
         try {
-          FS.writeFile(path, journal.getItem(key));
+          var own = FS.analyzePath(path).exists ? FS.readFile(path, { encoding: 'utf8' }) : null;
+          if (own !== text) FS.writeFile(path, text);
+          taken[key] = text;
         } catch (error) {
           console.warn('Tobrel: a saved file could not be restored', path, error);
         }
       });
-      return keys.length > 0;
+      return taken;
     },
 
-    forget: function () {
-      var journal = TobrelStorage.journal();
-      TobrelStorage.keys().forEach(function (key) {
-        journal.removeItem(key);
+    // The files of the folder as found, so that saving one unchanged passes nothing on.
+    learn: function (folder) {
+      FS.readdir(folder).forEach(function (name) {
+        var path = folder + '/' + name;
+        if (FS.isFile(FS.stat(path).mode)) TobrelStorage.known[path] = FS.readFile(path, { encoding: 'utf8' });
       });
+    },
+
+    // Journal entries that IndexedDB now holds; an entry another tab has rewritten since stays.
+    forget: function (written) {
+      var journal = TobrelStorage.journal();
+      Object.keys(written).forEach(function (key) {
+        if (journal.getItem(key) === written[key]) journal.removeItem(key);
+      });
+    },
+
+    // Runs work(done) while no other tab writes to IndexedDB, where the browser can say so
+    // (Web Locks need a secure page); otherwise at once.
+    exclusive: function (work) {
+      var locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;
+      if (!locks) {
+        work(function () {});
+        return;
+      }
+      var started = false;
+      locks
+        .request('tobrel-storage', function () {
+          started = true;
+          return new Promise(function (resolve) {
+            work(resolve);
+          });
+        })
+        .catch(function (error) {
+          if (started) return;
+          console.warn('Tobrel: writing to IndexedDB without the lock', error);
+          work(function () {});
+        });
     },
 
     // One write to IndexedDB at a time; requests made meanwhile make one more write after it.
@@ -72,16 +120,21 @@ mergeInto(LibraryManager.library, {
         return;
       }
       TobrelStorage.syncing = true;
-      FS.syncfs(false, function done(error) {
-        if (error) console.warn('Tobrel: the settings could not be written to IndexedDB', error);
-        if (TobrelStorage.again) {
-          TobrelStorage.again = false;
-          FS.syncfs(false, done);
-          return;
-        }
-        TobrelStorage.syncing = false;
-        // IndexedDB now holds every saved file.
-        if (!error) TobrelStorage.forget();
+      TobrelStorage.exclusive(function (done) {
+        var written = TobrelStorage.adopt(TobrelStorage.folder);
+        FS.syncfs(false, function (error) {
+          if (error) {
+            console.warn('Tobrel: the settings could not be written to IndexedDB', error);
+          } else {
+            TobrelStorage.forget(written); // IndexedDB now holds every file taken from the journal
+          }
+          done();
+          TobrelStorage.syncing = false;
+          if (TobrelStorage.again) {
+            TobrelStorage.again = false;
+            TobrelStorage.sync();
+          }
+        });
       });
     },
   },
@@ -89,6 +142,7 @@ mergeInto(LibraryManager.library, {
   tobrel_js_storage_mount__deps: ['$TobrelStorage', '$FS', '$IDBFS'],
   tobrel_js_storage_mount: function (folder) {
     var path = UTF8ToString(folder);
+    TobrelStorage.folder = path;
     FS.mkdir(path);
     FS.mount(IDBFS, {}, path);
     FS.syncfs(true, function (error) {
@@ -97,14 +151,20 @@ mergeInto(LibraryManager.library, {
       } else {
         TobrelStorage.mounted = true;
       }
-      if (TobrelStorage.replay(path) && TobrelStorage.mounted) TobrelStorage.sync();
+      var taken = TobrelStorage.adopt(path);
+      if (Object.keys(taken).length > 0 && TobrelStorage.mounted) TobrelStorage.sync();
+      TobrelStorage.learn(path);
       _tobrel_web_storage_loaded();
     });
   },
 
   tobrel_js_storage_persist__deps: ['$TobrelStorage', '$FS'],
   tobrel_js_storage_persist: function (file) {
-    TobrelStorage.keep(UTF8ToString(file));
+    var path = UTF8ToString(file);
+    var text = FS.readFile(path, { encoding: 'utf8' });
+    if (TobrelStorage.known[path] === text) return;
+    TobrelStorage.known[path] = text;
+    TobrelStorage.keep(path);
     if (TobrelStorage.mounted) TobrelStorage.sync();
   },
 });

@@ -1,5 +1,7 @@
 #include "platform/sim/sim_host.hpp"
 
+#include <cerrno>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -164,10 +166,12 @@ std::optional<std::string> SimStorage::readText(const std::string& path, std::si
     return readFile(path, maxBytes);
 }
 
-bool SimStorage::replaceText(const std::string& path, const std::string& text) {
-    if (m_failWrites || !replaceFile(path, text)) return false;
-    ++m_writes;
-    return true;
+WriteResult SimStorage::replaceText(const std::string& path, const std::string& text) {
+    if (m_failWrites)
+        return {"cannot write " + path + ": " + std::error_code(ENOSPC, std::generic_category()).message()};
+    WriteResult result = replaceFile(path, text);
+    if (result) ++m_writes;
+    return result;
 }
 
 void SimVibration::vibrate(long milliseconds) {

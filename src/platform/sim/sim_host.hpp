@@ -143,8 +143,8 @@ public:
     std::string join(const std::string& folder, const std::string& name) const override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
-    bool replaceText(const std::string& path, const std::string& text) override;
-    // Makes every later write fail, as a full or read-only disk would.
+    WriteResult replaceText(const std::string& path, const std::string& text) override;
+    // Makes every later write fail, as a full disk would.
     void setFailWrites(bool fail) { m_failWrites = fail; }
     int writeCount() const { return m_writes; }
 
@@ -218,6 +218,11 @@ public:
     int count(const std::string& text) const;
     // Lines since the previous call.
     std::vector<LogLine> takeNew();
+    // Forgets every line, for long runs that read none.
+    void clear() {
+        m_lines.clear();
+        m_read = 0;
+    }
 
 private:
     std::vector<LogLine> m_lines;

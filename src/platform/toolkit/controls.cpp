@@ -1,6 +1,7 @@
 #include "platform/toolkit/controls.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tobrel {
 
@@ -118,7 +119,8 @@ void Slider::setInteractable(bool interactable) {
     if (assign(m_interactable, interactable)) markDirty(INTERACTABLE);
 }
 void Slider::userSetValue(float value) {
-    if (acceptsInput()) {
+    // A host's value that is no number moves nothing (its bindings convert it to ints).
+    if (acceptsInput() && !std::isnan(value)) {
         setValue(value);
     } else {
         markDirty(VALUE);  // the host's control, moved anyway, shows the value again

@@ -20,7 +20,8 @@ double tobrel_js_frame_now();
 
 // library_storage.js: mounts IndexedDB at `folder` and loads it; tobrel_web_storage_loaded
 // follows. persist() keeps the file just replaced in a journal at once and writes the
-// folder back to IndexedDB (a request made while one runs is done after it).
+// folder back to IndexedDB (a request made while one runs is done after it), unless the
+// file is as this tab last saved or found it.
 void tobrel_js_storage_mount(const char* folder);
 void tobrel_js_storage_persist(const char* path);  // the file just replaced
 

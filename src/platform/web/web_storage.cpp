@@ -21,10 +21,10 @@ std::optional<std::string> WebStorage::readText(const std::string& path, std::si
     return readFile(path, maxBytes);
 }
 
-bool WebStorage::replaceText(const std::string& path, const std::string& text) {
-    if (!replaceFile(path, text)) return false;
-    tobrel_js_storage_persist(path.c_str());
-    return true;
+WriteResult WebStorage::replaceText(const std::string& path, const std::string& text) {
+    WriteResult result = replaceFile(path, text);
+    if (result) tobrel_js_storage_persist(path.c_str());
+    return result;
 }
 
 }  // namespace tobrel::web

@@ -3,7 +3,7 @@
 // Web host: the private data folder.
 // Implements Storage over a folder of Emscripten's file system mounted on IndexedDB: the
 // folder is loaded before the scene is built, and every successful replaceText writes it
-// back to IndexedDB. Files are replaced through a temporary file and a rename. The write
+// back to IndexedDB. Files are replaced through a temporary file of their own and a rename. The write
 // to IndexedDB is asynchronous, so each saved file is also journaled in localStorage at
 // once, until IndexedDB has it: a page reloaded or closed right after a save keeps it.
 // Limits: with neither IndexedDB nor localStorage (some private windows) the folder lives
@@ -21,7 +21,7 @@ public:
     std::string join(const std::string& folder, const std::string& name) const override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
-    bool replaceText(const std::string& path, const std::string& text) override;
+    WriteResult replaceText(const std::string& path, const std::string& text) override;
 };
 
 }  // namespace tobrel::web

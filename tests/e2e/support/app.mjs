@@ -1,7 +1,7 @@
 // Tobrel opened in a phone page, as a test sees it: widgets found by data-widget, the
 // page's clock held still between steps and moved on only by the test, a finger for
 // swipes, and the page sent to the background the way the browser does it.
-import { newPhonePage } from './browser.mjs';
+import { newPhonePage, watchedPage } from './browser.mjs';
 import { Finger, swipe } from './touch.mjs';
 
 const FRAME_MS = 16;
@@ -9,8 +9,9 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests }) {
+  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests, ownsContext = true }) {
     this.context = context;
+    this.ownsContext = ownsContext;
     this.page = page;
     this.consoleErrors = consoleErrors;
     this.consoleWarnings = consoleWarnings;
@@ -29,8 +30,21 @@ export class TobrelApp {
     return app;
   }
 
+  // The app in a second tab of the same browser: the same storage, its own page and clock.
+  async openTab() {
+    const { context, consoleErrors, consoleWarnings, foreignRequests, requests } = this;
+    const page = watchedPage(await context.newPage(), this);
+    const shared = { context, consoleErrors, consoleWarnings, foreignRequests, requests };
+    const tab = new TobrelApp({ ...shared, page, ownsContext: false });
+    await page.clock.install();
+    await page.goto(this.page.url());
+    await tab.#ready();
+    tab.finger = await Finger.on(page);
+    return tab;
+  }
+
   close() {
-    return this.context.close();
+    return this.ownsContext ? this.context.close() : this.page.close();
   }
 
   // The core has run: it gives the breather its scale and the centre slot its text.

@@ -52,11 +52,17 @@ export async function newPhonePage(
     if (url.origin !== origin) foreignRequests.push(request.url());
     else requests.push(url.pathname);
   });
-  const page = await context.newPage();
+  const page = watchedPage(await context.newPage(), { consoleErrors, consoleWarnings });
+  return { context, page, consoleErrors, consoleWarnings, foreignRequests, requests };
+}
+
+// A page whose console errors and uncaught exceptions go to `consoleErrors`, its console
+// warnings to `consoleWarnings`.
+export function watchedPage(page, { consoleErrors, consoleWarnings }) {
   page.on('console', (message) => {
     if (message.type() === 'error') consoleErrors.push(message.text());
     if (message.type() === 'warning') consoleWarnings.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(`uncaught: ${error.message}`));
-  return { context, page, consoleErrors, consoleWarnings, foreignRequests, requests };
+  return page;
 }

@@ -39,6 +39,13 @@ export function listenScript() {
     connect.call(tap, watcher);
     connect.call(watcher, context.destination);
   }
+  // The length of every clip started, in seconds (the silent sound that unlocks the audio aside).
+  window.tobrelClipStarts = [];
+  const start = window.AudioBufferSourceNode.prototype.start;
+  window.AudioBufferSourceNode.prototype.start = function (...args) {
+    if (this.buffer && this.buffer.duration > 0.05) window.tobrelClipStarts.push(this.buffer.duration);
+    return start.apply(this, args);
+  };
   AudioNode.prototype.connect = function (target, ...rest) {
     if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
     let tap = taps.find((t) => t.context === this.context);
@@ -98,6 +105,10 @@ export function lagAfterPress(app) {
     const sound = window.tobrelSounds.find((t) => t >= press);
     return press === undefined || sound === undefined ? null : (sound - press) * 1000;
   });
+}
+
+export function clipStarts(app) {
+  return app.page.evaluate(() => window.tobrelClipStarts);
 }
 
 export function vibrations(app) {

@@ -168,13 +168,24 @@ TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
 }
 
 TEST_F(SettingsFileTest, VersionTextsKeepTheirWhiteSpace) {
-    for (const std::string version : {" ", "", "  padded  ", "two\nlines"}) {
+    // Carriage returns and other control characters too: the reader would turn a bare one
+    // into a line feed, so the writer escapes them.
+    for (const std::string version :
+         {" ", "", "  padded  ", "two\nlines", "cr\rinside", "\r\n", "end\r", "\t\x01\x1f", "<&>\"'"}) {
         UserSettings record(VERSION);
         record.setVersionNumber(version);
         const auto back = SettingsFile::fromXml(SettingsFile::toXml(record), VERSION);
         ASSERT_TRUE(back.has_value()) << "[" << version << "]";
         EXPECT_EQ(back->VersionNumber(), version);
     }
+}
+
+// No XML text can hold a NUL: a version text with one could not come back from the file, so
+// the record keeps the text it had.
+TEST_F(SettingsFileTest, AVersionTextWithANulIsRefused) {
+    UserSettings record(VERSION);
+    record.setVersionNumber(std::string("Tobrel\0 4", 9));
+    EXPECT_EQ(record.VersionNumber(), VERSION);
 }
 
 // Each value is written by its name and read back from it; a mix-up of two names in either
@@ -407,7 +418,8 @@ TEST_F(SettingsFileTest, AFailedSaveIsLoggedAndLeavesThePreviousFile) {
     second.setDuration(900);
     EXPECT_FALSE(file.save(second));
     EXPECT_EQ(linesAt(sim::LogLine::Level::Error),
-              std::vector<std::string>{"AppControl : could not save the settings file " + path});
+              std::vector<std::string>{"AppControl : could not save the settings file " + path +
+                                       " (cannot write " + path + ": No space left on device)"});
     expectRecord(load(), {{"Duration", 600}});
 }
 

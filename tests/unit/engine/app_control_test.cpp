@@ -122,6 +122,28 @@ TEST_F(AppControlTest, SessionLengthAddsTheSteadyDurationOnlyInTargetMode) {
     }
 }
 
+// Whole numbers at the top of their range, read from the file: the launch count, the
+// session length and a swipe on the duration do not wrap round.
+TEST_F(AppControlTest, StoredWholeNumbersAtTheTopOfTheirRangeNeverWrapRound) {
+    m_app.reset();
+    m_data.write("UserSettings.xml",
+                 "<UserSettings><Duration>2147483647</Duration><SteadyDuration>2147483647</SteadyDuration>"
+                 "<mode>Target</mode><RunCounter>2147483647</RunCounter></UserSettings>");
+    launch();
+    sim().frame();
+    EXPECT_EQ(settings().RunCounter(), 2147483647);
+    EXPECT_GT(app().sessionLength(), 4e9f);
+    EXPECT_EQ(widget<Label>("durationText").text(), "596523:14:08\n+596523:14:08");
+    pressStart();
+    sim().advance(1.0);
+    flick(0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 3540);
+    sim().advance(1.0);
+    EXPECT_EQ(state(), TimerState::Running);
+    EXPECT_EQ(widget<Label>("durationText").text(), "59:00\n+596523:14:08");
+    EXPECT_EQ(sim().completedEvents(), 0);
+}
+
 TEST_F(AppControlTest, PauseBanksTheElapsedTimeAndResumeContinuesFromIt) {
     pressStart();
     sim().advance(100.0);

@@ -1,5 +1,7 @@
 #include "engine/user_settings.hpp"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,6 +172,76 @@ TEST(UserSettings, DurationIncrementsStopAtFiftyNineMinutes) {
         EXPECT_EQ(s.Duration(), to);
         EXPECT_EQ(s.SteadyDuration(), to);
     }
+}
+
+// A stored value beyond the step limits: every step ends on a usable value, without
+// overflow and without infinity.
+TEST(UserSettings, StepsFromValuesAtTheEndOfTheirRangeStayUsable) {
+    constexpr int INT_TOP = std::numeric_limits<int>::max();
+    constexpr float FLOAT_TOP = std::numeric_limits<float>::max();
+    UserSettings s = record();
+    s.setMode(Mode::Target);
+    s.setDuration(INT_TOP);
+    s.setSteadyDuration(INT_TOP);
+    s.incrementDuration();
+    s.incrementSteadyDuration();
+    EXPECT_EQ(s.Duration(), 3540);
+    EXPECT_EQ(s.SteadyDuration(), 3540);
+
+    s.setDuration(INT_TOP);
+    s.setSteadyDuration(INT_TOP);
+    s.decrementDuration(0.0f);
+    EXPECT_EQ(s.Duration(), INT_TOP - 60);
+    s.setDuration(INT_TOP);
+    s.decrementDuration(3e9f);  // no whole minute above the elapsed time fits: the top one is kept
+    EXPECT_EQ(s.Duration(), INT_TOP);
+    s.setDuration(60);
+    s.decrementSteadyDuration(3e9f);
+    EXPECT_EQ(s.SteadyDuration(), INT_TOP);
+
+    for (const float stored : {1e38f, FLOAT_TOP}) {
+        SCOPED_TRACE(stored);
+        for (auto step : {&UserSettings::decrementFrequency, &UserSettings::decrementTargetFrequency,
+                          &UserSettings::decrementInhDuration, &UserSettings::decrementExhDuration}) {
+            s.setFrequency(stored);
+            s.setTargetFrequency(stored);
+            s.setInhDuration(stored);
+            s.setExhDuration(stored);
+            (s.*step)();
+            for (float v : {s.Frequency(), s.TargetFrequency(), s.InhDuration(), s.ExhDuration()}) {
+                EXPECT_TRUE(std::isfinite(v)) << v;
+                EXPECT_LE(v, stored);
+            }
+        }
+        s.incrementFrequency();
+        s.incrementTargetFrequency();
+        s.incrementInhDuration();
+        s.incrementExhDuration();
+        EXPECT_EQ(s.Frequency(), 15.0f);
+        EXPECT_EQ(s.TargetFrequency(), 15.0f);
+        EXPECT_EQ(s.InhDuration(), 60.0f);
+        EXPECT_EQ(s.ExhDuration(), 60.0f);
+    }
+}
+
+TEST(UserSettings, SettersRefuseValuesThatAreNoNumber) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    UserSettings s = record();
+    for (const float v : {INF, NOT_A_NUMBER}) {
+        s.setFrequency(v);
+        s.setTargetFrequency(v);
+        s.setInhDuration(v);
+        s.setExhDuration(v);
+        s.setInhPauseDuration(v);
+        s.setExhPauseDuration(v);
+    }
+    EXPECT_EQ(s.Frequency(), 5.5f);
+    EXPECT_EQ(s.TargetFrequency(), 6.0f);
+    EXPECT_EQ(s.InhDuration(), 5.0f);
+    EXPECT_EQ(s.ExhDuration(), 5.0f);
+    EXPECT_EQ(s.InhPauseDuration(), 3.0f);
+    EXPECT_EQ(s.ExhPauseDuration(), 3.0f);
 }
 
 struct DurationDecrement {

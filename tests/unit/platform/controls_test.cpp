@@ -1,6 +1,7 @@
 #include "platform/toolkit/controls.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +186,10 @@ TEST_F(ControlsTest, SliderClampsToItsRangeAndNotifiesOnlyRealChanges) {
     slider.setInteractable(false);
     slider.userSetValue(50.0f);
     EXPECT_EQ(slider.value(), 200.0f) << "a disabled slider ignores drags";
+    slider.setInteractable(true);
+    slider.userSetValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(slider.value(), 200.0f) << "a value that is no number moves nothing";
+    EXPECT_EQ(notified.size(), 3u);
 }
 
 TEST_F(ControlsTest, ToggleAndDropdownNotifyOnlyRealChangesAndIgnoreUsersWhenDisabled) {

@@ -106,10 +106,22 @@ TEST(Formats, SecondsToMinSecTable) {
         {59.9994f, "00:59"},
         {300.0f, "05:00"},
         {3540.0f, "59:00"},
-        // Whole hours are dropped.
-        {3600.0f, "00:00"},
-        {3661.0f, "01:01"},
-        {7199.0f, "59:59"},
+        {3599.0f, "59:59"},
+        // From one hour on the hours come first.
+        {3599.9996f, "1:00:00"},
+        {3600.0f, "1:00:00"},
+        {3661.0f, "1:01:01"},
+        {3700.0f, "1:01:40"},
+        {7080.0f, "1:58:00"},
+        {7199.0f, "1:59:59"},
+        {7200.0f, "2:00:00"},
+        {36000.0f, "10:00:00"},
+        // Times no session reaches still read as times, never as negative numbers.
+        {-1.0f, "00:00"},
+        {std::numeric_limits<float>::quiet_NaN(), "00:00"},
+        {2147483647.0f, "596523:14:08"},
+        {std::numeric_limits<float>::max(), "277777777:46:40"},
+        {std::numeric_limits<float>::infinity(), "277777777:46:40"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(secondsToMinSecString(c.value), c.text) << "secs " << c.value;

@@ -1,10 +1,13 @@
 #include "platform/sim/sim_host.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,12 +46,61 @@ TEST_F(SimStorageTest, ReplaceSwapsTheWholeFileAndLeavesNothingBeside) {
     EXPECT_EQ(storage.writeCount(), 2);
 }
 
-TEST_F(SimStorageTest, AStaleNewFileFromAnInterruptedWriteDoesNotGetInTheWay) {
+TEST_F(SimStorageTest, StaleNewFilesFromInterruptedWritesDoNotGetInTheWayAndAreClearedAway) {
     data.write("UserSettings.xml", "old");
-    data.write("UserSettings.xml.new", "half of a wri");
+    // Left by writers killed an hour ago (this version's names and the earlier one's), and
+    // one that a running writer may still be filling.
+    for (const char* name :
+         {"UserSettings.xml.new", "UserSettings.xml.new-a1B2c3", "UserSettings.xml.new-busy00"}) {
+        data.write(name, "half of a wri");
+    }
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(data.file("UserSettings.xml.new"), anHourAgo);
+    fs::last_write_time(data.file("UserSettings.xml.new-a1B2c3"), anHourAgo);
     ASSERT_TRUE(storage.replaceText(file, "new"));
     EXPECT_EQ(read(file), "new");
+    EXPECT_EQ(folderContent(), (std::vector<std::string>{"UserSettings.xml", "UserSettings.xml.new-busy00"}));
+}
+
+// Two writers on one folder, a reader beside them: every read finds one writer's file
+// whole, and the last write is the one that stays.
+TEST_F(SimStorageTest, TwoWritersAtOnceNeverShowATornFile) {
+    const std::string first(3000, 'a');
+    const std::string second(5000, 'b');
+    ASSERT_TRUE(storage.replaceText(file, first));
+    std::atomic<int> writersLeft{2};
+    std::atomic<int> failures{0};
+    auto writer = [&](const std::string& text) {
+        SimStorage own(data.path());
+        for (int i = 0; i < 200; ++i) failures += !own.replaceText(file, text);
+        --writersLeft;
+    };
+    std::thread a(writer, first);
+    std::thread b(writer, second);
+    int reads = 0;
+    int torn = 0;
+    while (writersLeft > 0) {
+        const std::string seen = read(file);
+        torn += seen != first && seen != second;
+        ++reads;
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    ASSERT_TRUE(storage.replaceText(file, second));
+    EXPECT_EQ(read(file), second);
     EXPECT_EQ(folderContent(), std::vector<std::string>{"UserSettings.xml"});
+}
+
+TEST_F(SimStorageTest, AFailedWriteGivesTheSystemsReason) {
+    const WriteResult missing = storage.replaceText(data.file("missing-folder/UserSettings.xml"), "new");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.failure.find("No such file or directory"), std::string::npos) << missing.failure;
+    fs::create_directory(data.file("settings-as-folder"));
+    const WriteResult folder = storage.replaceText(data.file("settings-as-folder"), "new");
+    EXPECT_NE(folder.failure.find("Is a directory"), std::string::npos) << folder.failure;
+    EXPECT_EQ(folderContent(), std::vector<std::string>{"settings-as-folder"});
 }
 
 TEST_F(SimStorageTest, AFailedWriteLeavesTheOldFileWhole) {
@@ -64,13 +116,10 @@ TEST_F(SimStorageTest, AFailedWriteLeavesTheOldFileWhole) {
 
 TEST_F(SimStorageTest, AWriteThatTheFolderRefusesFailsWithoutHarm) {
     data.write("UserSettings.xml", "old");
-    // Where the new file would go stands a folder: the write cannot be made.
-    fs::create_directory(file + ".new");
     fs::create_directory(data.file("settings-as-folder"));
-    EXPECT_FALSE(storage.replaceText(file, "new"));
-    EXPECT_EQ(read(file), "old");
     EXPECT_FALSE(storage.replaceText(data.file("missing-folder/UserSettings.xml"), "new"));
     EXPECT_FALSE(storage.replaceText(data.file("settings-as-folder"), "new"));
+    EXPECT_EQ(read(file), "old");
     EXPECT_EQ(storage.writeCount(), 0);
 }
 

@@ -124,6 +124,22 @@ TEST_F(LangTest, AMalformedTableWarnsAndShowsTheIds) {
     EXPECT_EQ(widget<Label>("centerLabelText").text(), "freqlabel");
 }
 
+// Markup nested far deeper than any text would nest still gives its text, without the
+// walk running out of stack.
+TEST_F(LangTest, DeeplyNestedMarkupGivesItsWholeText) {
+    constexpr int DEPTH = 200000;
+    std::string open;
+    std::string close;
+    for (int i = 0; i < DEPTH; ++i) {
+        open += "<b>";
+        close += "</b>";
+    }
+    const std::string table = "<languages><English><string name=\"deep\">start" + open + "middle" + close +
+                              "end</string></English></languages>";
+    Lang& lang = launchWith(table.c_str());
+    EXPECT_EQ(lang.getString("deep"), "startmiddleend");
+}
+
 TEST_F(LangTest, TextPagesComeFromTheLanguagesFolder) {
     m_resources.write("Texts/English/WelcomeFreeEnglish.txt", "Welcome.\nBreathe with the shape.");
     m_resources.write("Texts/French/WelcomeFreeFrench.txt", "Bienvenue.");

@@ -231,6 +231,51 @@ TEST_F(TobrelSimTest, AMalformedOrUnknownLinePrintsAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(r.lines.back(), (json{{"timerState", "Running"}}));
 }
 
+// Bytes of any kind, and numbers that no conversion could hold, are refused with an error
+// line: the run goes on and its changes are saved at the end.
+TEST_F(TobrelSimTest, AnyBytesAndNumbersOutOfRangeGiveAnErrorAndTheRunGoesOn) {
+    const Script bad = {
+        "\xc3\xa9",
+        "\xff\xfe garbage",
+        "{\"press\": \"\xc3\"}",
+        "{\"jump\xe2\x82\": 1}",
+        std::string("nul \0 inside", 12),
+        R"({"dt": 1e-300})",
+        R"({"dt": 1e-9})",
+        R"({"dt": 1e300})",
+        R"({"touch": [{"id": 1e300}]})",
+        R"({"touch": [{"id": 4294967297}]})",
+        R"({"touch": [{"pos": [1e300, 0]}]})",
+        R"({"touch": [{"delta": [0, -1e300]}]})",
+        R"({"touch": [{"dt": 1e300}]})",
+        R"({"touch": [{"dt": -1}]})",
+        R"({"drag": {"from": [1, 1], "to": [2, 3], "fingers": 1e300}})",
+        R"({"drag": {"from": [1, 1], "to": [2, 3], "fingers": 4294967297}})",
+        R"({"drag": {"from": [1e300, 1], "to": [2, 3]}})",
+        R"({"drag": {"from": [1, 1], "to": [2, 3], "seconds": 1e300}})",
+        R"({"set": {"unlockSlider": 1e300}})",
+        R"({"run": 1e300})",
+        R"({"safeArea": [0, 0, 1e300, 10]})",
+    };
+    Script script = {SWIPE_UP};
+    for (const std::string& line : bad) script.push_back(line);
+    script.push_back(R"({"run": 0.5})");
+    script.push_back(getLine("clock").dump());
+    const SimRun r = run(script);
+    EXPECT_EQ(r.exitCode, 0) << readFile(m_work.file("stderr"));
+    ASSERT_EQ(r.lines.size(), bad.size() + 1);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const json& line = r.lines[i];
+        EXPECT_TRUE(line.is_object() && line.size() == 1 && line.contains("error") &&
+                    line["error"].is_string())
+            << "line " << i << " printed " << line.dump();
+    }
+    // The frame time stayed 1/60 s: the swipe's frames and half a second.
+    EXPECT_GT(r.lines.back()["clock"].get<double>(), 0.5);
+    EXPECT_LT(r.lines.back()["clock"].get<double>(), 1.0);
+    EXPECT_EQ(valueAfter({}, "settings.Frequency"), 5.75);
+}
+
 TEST_F(TobrelSimTest, StatePrintsEveryPathAsOneObject) {
     const SimRun r = run({
         R"({"press": "startBttn"})",
@@ -331,8 +376,9 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
 
 TEST_F(TobrelSimTest, ABadOptionStopsBeforeAnyOutput) {
     for (const char* arguments :
-         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--bogus", "--lang",
-          "--safe-area 1,2,3", "--safe-area 0,0,-1,5", "--safe-area 1,2,3,4,5", "--safe-area 0,0,10,10x"}) {
+         {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--fps 1e300", "--fps nan",
+          "--bogus", "--lang", "--safe-area 1,2,3", "--safe-area 0,0,-1,5", "--safe-area 1,2,3,4,5",
+          "--safe-area 0,0,10,10x"}) {
         const SimRun r = run({getLine("timerState").dump()}, arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments;
         EXPECT_TRUE(r.lines.empty()) << arguments;

@@ -70,8 +70,8 @@ TEST_F(TopHUDTest, TheCounterShowsMinutesAndSecondsOfTheElapsedTime) {
         float seconds;
         const char* text;
     } cases[] = {
-        {0.0f, "00:00"},    {59.4f, "00:59"},   {59.9996f, "01:00"}, {300.0f, "05:00"},
-        {3540.0f, "59:00"}, {3600.0f, "00:00"}, {3661.0f, "01:01"},
+        {0.0f, "00:00"},    {59.4f, "00:59"},     {59.9996f, "01:00"},  {300.0f, "05:00"},
+        {3540.0f, "59:00"}, {3600.0f, "1:00:00"}, {3661.0f, "1:01:01"},
     };
     for (const auto& c : cases) {
         hud().update(c.seconds);
