@@ -7,7 +7,10 @@ namespace tobrel {
 namespace {
 
 std::string fill(std::string pattern, std::size_t index, const std::string& value) {
-    const std::string mark = "{" + std::to_string(index) + "}";
+    // Appended piece by piece: g++ 12 sees a false overlap in "{" + ... + "}" at -O2 (-Wrestrict).
+    std::string mark = "{";
+    mark += std::to_string(index);
+    mark += '}';
     const auto at = pattern.find(mark);
     if (at != std::string::npos) pattern.replace(at, mark.size(), value);
     return pattern;

@@ -17,6 +17,7 @@ const browser = {
   self: 'readonly', caches: 'readonly', fetch: 'readonly', URL: 'readonly', Response: 'readonly',
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
+  ResizeObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
@@ -55,7 +56,7 @@ export default [
     languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: browser },
   },
   {
-    files: ['tests/e2e/**/*.mjs', 'tests/e2e/eslint.config.js'],
+    files: ['tests/e2e/**/*.mjs', 'tests/e2e/eslint.config.js', 'tools/*.mjs'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { ...node, ...browser } },
   },
 ];

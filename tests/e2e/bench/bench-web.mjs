@@ -183,9 +183,13 @@ async function measure(
   };
 }
 
-// Tobrel is ready once the core has written its first frame (the rhythm's value).
-function appReady(tab) {
-  return tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '');
+// Tobrel is ready once the core has written its first frame (the rhythm's value); a first
+// launch's welcome page is closed with its OK button.
+async function appReady(tab) {
+  await tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '');
+  if ((await tab.locator('[data-widget="infoPanel"]').getAttribute('data-trigger')) === 'Open') {
+    await tab.locator('[data-widget="infoPanelCenterBttn"]').tap();
+  }
 }
 
 // Then a user presses start.
