@@ -277,3 +277,14 @@ test('the open settings panel holds the keyboard: focus inside, the screen behin
   await app.advance(32);
   assert.equal(await focused(), 'vibrationsBackButton');
 });
+
+test("the browser's back (a phone's back gesture) closes the settings, not the app", async () => {
+  const app = await suite.open();
+  const appUrl = app.page.url();
+  await open(app);
+  await app.page.goBack();
+  await app.advance(32);
+  assert.equal(await app.widget('settingsPanelAnimator').getAttribute('data-trigger'), 'Close');
+  assert.equal(app.page.url(), appUrl);
+  assert.equal(await app.widget('settingsGroup').getAttribute('data-passthrough'), '');
+});
