@@ -26,7 +26,7 @@ function slide(app, name, value) {
 test('a ratio and a colour chosen in the settings are kept after a reload', async () => {
   const app = await suite.open();
   await app.advance(600);
-  assert.equal(await app.widget('settingsPanelAnimator').isVisible(), false);
+  assert.equal(await app.widget('settingsPanel').isHidden(), true);
   await open(app);
   assert.equal(await app.widget('mainPanel').getByRole('heading').textContent(), 'Settings');
   assert.equal(await app.widget('ratioSlider').getAttribute('aria-label'), 'Inhale / exhale ratio');
@@ -250,4 +250,30 @@ test('with reduced motion a page slide jumps instead of gliding', async () => {
   await app.advance(32);
   assert.equal(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
   assert.match(await offset(), inPlace);
+});
+
+test('the open settings panel holds the keyboard: focus inside, the screen behind inert, Escape closes', async () => {
+  const app = await suite.open();
+  await app.widget('settingsButton').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(32);
+  const focused = () => app.page.evaluate(() => document.activeElement?.dataset.widget ?? null);
+  assert.equal(await focused(), 'settingsCloseButton');
+  const inert = (name) =>
+    app.page.evaluate((n) => document.querySelector(`[data-widget="${n}"]`).closest('[inert]') !== null, name);
+  assert.equal(await inert('startBttn'), true);
+  assert.equal(await inert('ratioSlider'), false);
+
+  await app.tap('vibrationsButton');
+  await app.advance(SLIDE_MS);
+  await app.page.keyboard.press('Escape');
+  await app.advance(32);
+  assert.equal(await app.widget('settingsPanelAnimator').getAttribute('data-trigger'), 'Close');
+  assert.equal(await inert('startBttn'), false);
+  assert.equal(await focused(), 'settingsButton');
+
+  // Opened again with a sub-page in front, the focus goes to what is in sight.
+  await app.page.keyboard.press('Enter');
+  await app.advance(32);
+  assert.equal(await focused(), 'vibrationsBackButton');
 });
