@@ -58,6 +58,23 @@ test('the help reads page by page, and Escape closes it back to its button', asy
   assert.ok((await app.text('infoPanelText')).startsWith('Help 4 of 4'));
 });
 
+test("the browser's back (a phone's back gesture) closes a page, not the app", async () => {
+  const app = await suite.open();
+  const appUrl = app.page.url();
+  await app.tap('helpButton');
+  assert.equal(await app.panelOpen('infoPanel'), true);
+  await app.page.goBack();
+  await app.advance(32);
+  assert.equal(await app.panelOpen('infoPanel'), false);
+  assert.equal(app.page.url(), appUrl);
+  // Closed with its button, a page leaves no entry behind: back leaves the app as usual.
+  await app.tap('helpButton');
+  await app.tap('infoPanelCenterBttn');
+  await app.advance(32);
+  assert.equal(await app.page.evaluate(() => history.state?.tobrelPanel ?? false), false);
+  assert.equal(await app.panelOpen('infoPanel'), false);
+});
+
 test('the first launch after an update shows the news, once', async () => {
   const app = await suite.open();
   await app.reloadWithStoredFileEdited('UserSettings.xml', '<VersionNumber>Tobrel 3.2<', '<VersionNumber>Tobrel 3.1<');
@@ -67,6 +84,22 @@ test('the first launch after an update shows the news, once', async () => {
   await app.hide();
   await app.reload();
   assert.equal(await app.panelOpen('infoPanel'), false);
+});
+
+test('the sixth launch asks for a review, and "later" asks again at the tenth', async () => {
+  const app = await suite.open();
+  const reviewAt = [];
+  for (let launch = 2; launch <= 10; launch++) {
+    await app.reload();
+    if (!(await app.panelOpen('infoPanel'))) continue;
+    reviewAt.push(launch);
+    assert.ok((await app.text('infoPanelText')).length > 0);
+    const labels = [];
+    for (const side of ['Left', 'Center', 'Right']) labels.push(await app.text(`infoPanel${side}BttnText`));
+    assert.deepEqual(labels, ['No', 'Later', 'Yes']);
+    await app.tap('infoPanelCenterBttn'); // later
+  }
+  assert.deepEqual(reviewAt, [6, 10]);
 });
 
 test('sharing without a share sheet says where the text went', async () => {
