@@ -65,6 +65,8 @@ private:
         options.resourcesFolder = TOBREL_RESOURCES_DIR;
         options.frameTime = FRAME_TIME;
         m_app = std::make_unique<SimApp>(options);
+        // A first launch: its welcome page closes before anything else.
+        m_app->tap("infoPanelCenterBttn");
         if (!m_running) return;
         AppControl& control = m_app->app();
         control.userSettings().setDuration(UserSettings::MAX_DURATION);

@@ -1,20 +1,27 @@
 #include "app/scene.hpp"
 
+#include "app/outbound_addresses.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_switch_button.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
+#include "engine/mode_button.hpp"
+#include "engine/mode_selector.hpp"
 #include "haptics/vibration_panel_controller.hpp"
 #include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
+#include "text/info_panel_controller.hpp"
+#include "text/text_panel_controller.hpp"
 #include "ui/bottom_hud_controller.hpp"
 #include "ui/display_panel_controller.hpp"
+#include "ui/help_layer.hpp"
 #include "ui/lock_screen.hpp"
 #include "ui/main_background.hpp"
+#include "ui/message_box.hpp"
 #include "ui/night_display_switch_button.hpp"
 #include "ui/no_click_slider.hpp"
 #include "ui/phase_word.hpp"
@@ -49,6 +56,38 @@ const std::vector<std::string> BACKGROUND_COLORS = {
     "60,60,66,255", "16,36,58,255", "36,52,40,255", "52,36,30,255",
 };
 
+// The help sequence, in reading order.
+const std::vector<std::string> HELP_PAGES = {"HelpPage1", "HelpPage2", "HelpPage3", "HelpPage4"};
+
+// The gesture guide's captions: the overlay each belongs to ("" for the layer's own) and the string id.
+struct HelpCaption {
+    const char* overlay;
+    const char* widget;
+    const char* stringId;
+};
+const std::vector<HelpCaption> HELP_CAPTIONS = {
+    {"normalHelpOverlay", "helpNormalVertical", "help_one_finger_vertical"},
+    {"normalHelpOverlay", "helpNormalHorizontal", "help_one_finger_horizontal"},
+    {"targetHelpOverlay", "helpTargetVertical", "help_target_one_finger_vertical"},
+    {"targetHelpOverlay", "helpTargetTwoVertical", "help_target_two_fingers_vertical"},
+    {"targetHelpOverlay", "helpTargetHorizontal", "help_target_one_finger_horizontal"},
+    {"targetHelpOverlay", "helpTargetTwoHorizontal", "help_target_two_fingers_horizontal"},
+    {"advancedHelpOverlay", "helpAdvancedVertical", "help_advanced_one_finger_vertical"},
+    {"advancedHelpOverlay", "helpAdvancedTwoVertical", "help_advanced_two_fingers_vertical"},
+    {"advancedHelpOverlay", "helpAdvancedHorizontal", "help_one_finger_horizontal"},
+    {"", "helpFlick", "help_flick"},
+    {"", "helpMouse", "help_mouse"},
+    {"", "helpTapToClose", "help_tap_to_close"},
+};
+
+// The mode selector's buttons by mode, with the name stem of their widgets.
+struct ModeButtonWidgets {
+    Mode mode;
+    const char* stem;
+};
+const ModeButtonWidgets MODE_BUTTONS[] = {
+    {Mode::Normal, "normal"}, {Mode::Target, "target"}, {Mode::Advanced, "advanced"}, {Mode::Yoga, "yoga"}};
+
 // The edges each safe-area frame keeps clear; the bars and panels sit inside their frame.
 struct SafeFrame {
     const char* name;
@@ -64,6 +103,33 @@ const SafeFrame SAFE_FRAMES[] = {
 template <class T>
 T& addComponent(ComponentRegistry& components, Context& context, const std::string& objectName) {
     return components.add(std::make_unique<T>(context), objectName);
+}
+
+// A text panel's widgets, named PREFIX + "Group", "Scroll", "Text" and, for each button
+// position given, PREFIX + "LeftBttn" (and its label PREFIX + "LeftBttnText")...
+void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::string& prefix,
+                    std::initializer_list<ButtonPosition> buttons) {
+    auto& root = w.add<Animator>(prefix);
+    auto& group = w.add<OpacityGroup>(prefix + "Group");
+    // Closed until a page opens it: lets touches through.
+    group.setInteractable(false);
+    group.setBlocksTouches(false);
+    panel.panelObject = &root;
+    panel.infoPanelGroup = &group;
+    panel.panelAnimator = &root;
+    panel.scrollViewRect = &w.add<ScrollView>(prefix + "Scroll");
+    panel.infoPanelText = &w.add<Label>(prefix + "Text");
+    for (ButtonPosition position : buttons) {
+        const char* side = position == ButtonPosition::Left     ? "LeftBttn"
+                           : position == ButtonPosition::Center ? "CenterBttn"
+                                                                : "RightBttn";
+        PanelButton& slot = position == ButtonPosition::Left     ? panel.leftBttn
+                            : position == ButtonPosition::Center ? panel.centerBttn
+                                                                 : panel.rightBttn;
+        slot.button = &w.add<Button>(prefix + side);
+        slot.button->setGroup(&group);
+        slot.text = &w.add<Label>(prefix + side + "Text");
+    }
 }
 
 std::string numbered(const char* prefix, std::size_t i) {
@@ -120,10 +186,29 @@ void Scene::build() {
     auto& lockScreenNode = w.add<Node>("lockScreen");
     auto& unlockSliderWidget = w.add<Slider>("unlockSlider");
     auto& unlockLabel = w.add<Label>("unlockLabel");
-    w.add<OpacityGroup>("messageBox").setAlpha(0.0f);
-    w.add<Label>("messageText");
-    auto& nightDisplayButton = w.add<Button>("nightDisplayButton");
+    auto& messageBoxGroup = w.add<OpacityGroup>("messageBox");
+    auto& messageBoxButton = w.add<Button>("messageBoxButton");
+    auto& messageText = w.add<Label>("messageText");
+    auto& modeSelectorNode = w.add<Node>("modeSelector");
+    auto& modeText = w.add<Label>("modeText");
+    auto& helpLayerButton = w.add<Button>("helpLayerButton");
+    auto& helpLayerBackground = w.add<Image>("helpLayerBackground");
+    auto& helpLayerFullScreenButton = w.add<Button>("helpLayerFullScreenButton");
+    auto& facebookButton = w.add<Button>("facebookButton");
+    auto& twitterButton = w.add<Button>("twitterButton");
+    auto& emailButton = w.add<Button>("emailButton");
     breatherGroup.setInteractable(false);
+
+    // The toast starts hidden and lets touches through.
+    messageBoxGroup.setAlpha(0.0f);
+    messageBoxGroup.setInteractable(false);
+    messageBoxGroup.setBlocksTouches(false);
+    messageBoxButton.setGroup(&messageBoxGroup);
+    // The help layer starts off: overlays transparent, no background, no full-screen catch.
+    helpLayerBackground.setDrawn(false);
+    helpLayerFullScreenButton.setInteractable(false);
+    modeText.setAlpha(0.0f);
+    auto& nightDisplayButton = w.add<Button>("nightDisplayButton");
 
     // The settings panel: a main page and three sub-pages that slide in from the right.
     auto& settingsButton = w.add<Button>("settingsButton");
@@ -132,6 +217,7 @@ void Scene::build() {
     auto& settingsPanelAnimator = w.add<Animator>("settingsPanelAnimator");
     auto& settingsGroup = w.add<OpacityGroup>("settingsGroup");
     auto& settingsCloseButton = w.add<Button>("settingsCloseButton");
+    auto& privacyPolicyButton = w.add<Button>("privacyPolicyButton");
     auto& mainPanel = w.add<Node>("mainPanel");
     auto& audioPanel = w.add<Node>("audioPanel");
     auto& displayPanel = w.add<Node>("displayPanel");
@@ -181,25 +267,16 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
-    for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,
-                                                          &audioButton,
-                                                          &displayButton,
-                                                          &vibrationsButton,
-                                                          &audioBackButton,
-                                                          &displayBackButton,
-                                                          &vibrationsBackButton,
-                                                          &ratioGroup,
-                                                          &playEndSessionSoundToggle,
-                                                          &sessionUIDropdown,
-                                                          &breatherToggle,
-                                                          &breatherLimitsToggle,
-                                                          &soundsetDropdown,
-                                                          &endPhaseToggle,
-                                                          &endSessionToggle,
-                                                          &inhaleSlider,
-                                                          &exhaleSlider,
-                                                          &endSessionSlider,
-                                                          &iPhoneVibrationTypeDropdown,
+    for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
+                                                          &audioButton,          &displayButton,
+                                                          &vibrationsButton,     &audioBackButton,
+                                                          &displayBackButton,    &vibrationsBackButton,
+                                                          &ratioGroup,           &playEndSessionSoundToggle,
+                                                          &sessionUIDropdown,    &breatherToggle,
+                                                          &breatherLimitsToggle, &soundsetDropdown,
+                                                          &endPhaseToggle,       &endSessionToggle,
+                                                          &inhaleSlider,         &exhaleSlider,
+                                                          &endSessionSlider,     &iPhoneVibrationTypeDropdown,
                                                           &phaseWordToggle}) {
         inPanel->setGroup(&settingsGroup);
     }
@@ -249,6 +326,78 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& messageBox = addComponent<MessageBox>(c, ctx, "MessageBox");
+    auto& helpLayer = addComponent<HelpLayer>(c, ctx, "HelpLayer");
+    auto& infoPanel = addComponent<InfoPanelController>(c, ctx, "InfoPanel");
+    auto& privacyPanel = addComponent<TextPanelController>(c, ctx, "PrivacyPanel");
+    auto& modeSelector = addComponent<ModeSelector>(c, ctx, "ModeSelector");
+
+    buildTextPanel(w, infoPanel, "infoPanel",
+                   {ButtonPosition::Left, ButtonPosition::Center, ButtonPosition::Right});
+    buildTextPanel(w, privacyPanel, "privacyPanel", {ButtonPosition::Center});
+    for (TextPanelController* panel : {static_cast<TextPanelController*>(&infoPanel), &privacyPanel}) {
+        panel->helpButton = &helpButton;
+        panel->settingsButton = &settingsButton;
+    }
+    infoPanel.helpTextsArray = HELP_PAGES;
+    infoPanel.modeSelector = &modeSelector;
+    infoPanel.reviewPageAndroid = outbound::REVIEW_PAGE_ANDROID;
+    infoPanel.reviewPageIPhone = outbound::REVIEW_PAGE_IPHONE;
+    for (Button* link : {&facebookButton, &twitterButton, &emailButton})
+        link->setGroup(infoPanel.infoPanelGroup);
+
+    messageBox.panel = &messageBoxGroup;
+    messageBox.messageText = &messageText;
+
+    for (const char* overlay : {"normalHelpOverlay", "targetHelpOverlay", "advancedHelpOverlay"}) {
+        w.add<OpacityGroup>(overlay).setAlpha(0.0f);
+    }
+    helpLayer.normalOverlay = w.find<OpacityGroup>("normalHelpOverlay");
+    helpLayer.targetOverlay = w.find<OpacityGroup>("targetHelpOverlay");
+    helpLayer.advancedOverlay = w.find<OpacityGroup>("advancedHelpOverlay");
+    helpLayer.fullScreenButton = &helpLayerFullScreenButton;
+    helpLayer.background = &helpLayerBackground;
+    std::vector<Component*> captions;
+    for (const HelpCaption& caption : HELP_CAPTIONS) {
+        auto& localize = addComponent<GUITextLocalize>(c, ctx, caption.widget);
+        localize.label = &w.add<Label>(caption.widget);
+        localize.localizeKey = caption.stringId;
+        captions.push_back(&localize);
+    }
+
+    // The scene lays the mode buttons out unfolded; the selector's start folds them.
+    modeSelector.modeText = &modeText;
+    modeSelector.infoPanel = &infoPanel;
+    std::vector<std::pair<Widget*, std::string>> modeNames;
+    for (const ModeButtonWidgets& m : MODE_BUTTONS) {
+        const std::string stem = m.stem;
+        auto& modeButton = addComponent<ModeButton>(c, ctx, stem + "ModeButton");
+        modeButton.modeSelector = &modeSelector;
+        modeButton.transform = &w.add<Node>(stem + "ModeSlot");
+        modeButton.group = &w.add<OpacityGroup>(stem + "ModeGroup");
+        modeButton.button = &w.add<Button>(stem + "ModeButton");
+        modeButton.image = &w.add<Image>(stem + "ModeImage");
+        modeButton.button->setGroup(modeButton.group);
+        modeButton.transform->setLocalPosition(
+            {0.0f, static_cast<float>(modeSelector.modeButtonYPositions[m.mode])});
+        modeButton.button->onClick = {[&modeButton] { modeButton.onButtonClicked(); }};
+        modeButton.setSelected(false);
+        modeNames.emplace_back(modeButton.button, modeStringId(m.mode));
+        switch (m.mode) {
+            case Mode::Normal:
+                modeSelector.normalModeButton = &modeButton;
+                break;
+            case Mode::Advanced:
+                modeSelector.advancedModeButton = &modeButton;
+                break;
+            case Mode::Target:
+                modeSelector.targetModeButton = &modeButton;
+                break;
+            case Mode::Yoga:
+                modeSelector.yogaModeButton = &modeButton;
+                break;
+        }
+    }
     auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
     auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
     auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
@@ -298,6 +447,7 @@ void Scene::build() {
         {"label_breather_color", "label_breather_color"},
         {"label_background_color", "label_background_color"},
         {"label_version", "label_version"},
+        {"label_privacy_policy", "label_privacy_policy"},
         {"label_sound_set", "label_sound_set"},
         {"label_vibrate_end_phase", "label_vibrate_end_phase"},
         {"label_vibration_lengths", "label_vibration_lengths"},
@@ -326,6 +476,13 @@ void Scene::build() {
     app.bottomHudCtrl = &bottomHUD;
     app.freqDisplCtrl = &freqDispl;
     app.lockScreen = &lockScreenNode;
+    app.infoPanelCtrl = &infoPanel;
+    app.privacyPanel = &privacyPanel;
+    app.helpLayer = &helpLayer;
+    app.messageBox = &messageBox;
+    app.facebookPage = outbound::FACEBOOK_PAGE;
+    app.twitterPage = outbound::TWITTER_PAGE;
+    app.contactEmail = outbound::CONTACT_EMAIL;
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
@@ -366,6 +523,7 @@ void Scene::build() {
     audioMgr.endSessionClip = END_SESSION_CLIP;
     audioSwitch.button = &audioSwitchButton;
     audioSwitch.audioManager = &audioMgr;
+    audioSwitch.messageBox = &messageBox;
     // Where cues have no length, a haptic feedback of the chosen kind (or the standard vibration).
     vibrator.iOSVibrationType = IOSVibrationType::Haptic;
 
@@ -396,6 +554,7 @@ void Scene::build() {
     settingsCtrl.expText = &expText;
     settingsCtrl.versionNameText = &versionNameText;
     settingsCtrl.bottomHUDCtrl = &bottomHUD;
+    settingsCtrl.modeSelector = &modeSelector;
     ratioCtrl.deactivableObjects = &ratioGroup;
     ratioCtrl.noRatioText = &noRatioText;
     ratioCtrl.slider = &ratioSlider;
@@ -447,6 +606,13 @@ void Scene::build() {
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
+        {&helpLayerButton, "a11y_help_layer"},
+        {&modeSelectorNode, "a11y_mode"},
+        {&helpLayerFullScreenButton, "a11y_close"},
+        {&messageBoxButton, "a11y_message"},
+        {&emailButton, "a11y_email"},
+        {&facebookButton, "a11y_facebook"},
+        {&twitterButton, "a11y_twitter"},
         {&nightDisplayButton, "a11y_night_display"},
         {&settingsButton, "a11y_settings"},
         {&settingsCloseButton, "a11y_close"},
@@ -458,6 +624,7 @@ void Scene::build() {
         {&exhaleSlider, "label_vibrate_duration_end_exhale"},
         {&endSessionSlider, "label_vibrate_duration_end_session"},
     };
+    accessible.names.insert(accessible.names.end(), modeNames.begin(), modeNames.end());
     for (std::size_t i = 0; i < breatherSwatches.size(); ++i) {
         accessible.names.emplace_back(breatherSwatches[i], numbered("a11y_breather_color_", i));
     }
@@ -478,9 +645,24 @@ void Scene::build() {
     unlockSliderWidget.onPointerDown = {[&unlockSlider] { unlockSlider.onPointerDown(); }};
     unlockSliderWidget.onPointerUp = {[&unlockSlider] { unlockSlider.onPointerUp(); }};
     unlockSliderWidget.onValueChanged = {[&unlockSlider](float v) { unlockSlider.onValueChanged(v); }};
+    helpButton.onClick = {[&infoPanel] { infoPanel.openHelp(); }};
+    // The info control shows the welcome page again, with the maker's addresses under it.
+    infoPanelButton.onClick = {[&infoPanel] { infoPanel.displayWelcome(DialogContentType::FirstRun); }};
+    infoPanel.leftBttn.button->onClick = {[&infoPanel] { infoPanel.leftInfoButtonPressed(); }};
+    infoPanel.centerBttn.button->onClick = {[&infoPanel] { infoPanel.centerInfoButtonPressed(); }};
+    infoPanel.rightBttn.button->onClick = {[&infoPanel] { infoPanel.rightInfoButtonPressed(); }};
+    privacyPanel.centerBttn.button->onClick = {[&privacyPanel] { privacyPanel.close(); }};
+    messageBoxButton.onClick = {[&messageBox] { messageBox.OnClicked(); }};
+    helpLayerButton.onClick = {[&helpLayer] { helpLayer.onButtonClicked(); }};
+    helpLayerFullScreenButton.onClick = {[&helpLayer] { helpLayer.onButtonClicked(); }};
+    facebookButton.onClick = {[&app] { app.facebookButtonPressed(); }};
+    twitterButton.onClick = {[&app] { app.twitterButtonPressend(); }};
+    emailButton.onClick = {[&app] { app.emailButtonPressed(); }};
+
     nightDisplayButton.onClick = {[&nightDisplaySwitch] { nightDisplaySwitch.SwitchIcon(); }};
     settingsButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); }};
     settingsCloseButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); }};
+    privacyPolicyButton.onClick = {[&settingsCtrl] { settingsCtrl.showPrivacyPolicy(); }};
     audioButton.onClick = {[&settingsCtrl] { settingsCtrl.showAudioPanel(); }};
     displayButton.onClick = {[&settingsCtrl] { settingsCtrl.showDisplayPanel(); }};
     vibrationsButton.onClick = {[&settingsCtrl] { settingsCtrl.showVibrationsPanel(); }};
@@ -516,9 +698,12 @@ void Scene::build() {
 
     // The fixed orders of the lifecycle. AccessibleNames runs before the start control
     // so that the control's own name (which says start, pause or resume) wins.
-    m_awakeOrder = {&app, &audioMgr};
+    // The text panels prepare themselves (buttons off, hidden) before AppControl's start
+    // opens the launch page; the mode selector folds first, since a page opening folds it.
+    m_awakeOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
-    m_startOrder = {&app,
+    m_startOrder = {&modeSelector,
+                    &app,
                     &breather,
                     &phaseWord,
                     &audioMgr,
@@ -539,7 +724,8 @@ void Scene::build() {
                     &vibrationSwitch};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord};
+    m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
@@ -555,6 +741,7 @@ void Scene::start() {
 
 void Scene::frame() {
     for (Component* component : m_updateOrder) component->update();
+    m_tweens.setInstant(m_host.screen.reducedMotion());
     m_tweens.advance(m_host.clock.frameTime());
     m_delayedCalls.run();
 }

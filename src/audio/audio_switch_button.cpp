@@ -5,6 +5,7 @@
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
+#include "ui/message_box.hpp"
 
 namespace tobrel {
 
@@ -31,6 +32,7 @@ void AudioSwitchButton::setIcon() {
 void AudioSwitchButton::OnClick() {
     if (!m_interactable) {
         context().host.log.info(std::string("AudioSwitchButton: disabled, ") + MUTE_SWITCH_MESSAGE);
+        if (messageBox != nullptr) messageBox->showMessageWithStringId(MUTE_SWITCH_MESSAGE);
         return;
     }
     if (audioManager != nullptr) audioManager->toggleSound();

@@ -8,6 +8,7 @@ namespace tobrel {
 
 class AudioManager;
 class Button;
+class MessageBox;
 
 // The sound on/off button: toggles the guidance sounds and shows their state; disabled
 // (while the phone's mute switch silences it), it explains why instead.
@@ -21,6 +22,7 @@ public:
     std::string soundOffIcon = "sound_off";
     Button* button = nullptr;
     AudioManager* audioManager = nullptr;
+    MessageBox* messageBox = nullptr;
 
     void start() override;
     void update() override;

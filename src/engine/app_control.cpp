@@ -12,8 +12,11 @@
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
+#include "text/info_panel_controller.hpp"
 #include "text/lang.hpp"
 #include "ui/bottom_hud_controller.hpp"
+#include "ui/help_layer.hpp"
+#include "ui/message_box.hpp"
 #include "ui/settings_panel_controller.hpp"
 #include "ui/start_button_controller.hpp"
 #include "ui/top_hud_controller.hpp"
@@ -56,6 +59,34 @@ void AppControl::start() {
     if (topHUDCtrl != nullptr) topHUDCtrl->updateSteadyDurBarActivation();
     updateShowBreather();
     if (m_userSettings->mode() == Mode::Target) updateTargetModeParams();
+    if (privacyPanel != nullptr) {
+        privacyPanel->loadText("PrivacyPolicy");
+        privacyPanel->configureButton(ButtonPosition::Left, false, "");
+        privacyPanel->configureButton(ButtonPosition::Right, false, "");
+    }
+    displayWelcomeScreen();
+}
+
+// The first rule that holds wins.
+void AppControl::displayWelcomeScreen() {
+    UserSettings& s = *m_userSettings;
+    if (m_isFirstRun) {
+        context().host.log.info("AppControl : First run");
+        m_launchPage = DialogContentType::FirstRun;
+    } else if (s.VersionNumber() != VERSION_NUMBER) {
+        m_launchPage = DialogContentType::News;
+        s.setVersionNumber(VERSION_NUMBER);
+    } else if (s.RunCounter() > NUM_RUN_BEFORE_REVIEW && !s.PleaseReviewDisplayed()) {
+        m_launchPage = DialogContentType::PleaseReview;
+        s.setPleaseReviewDisplayed(true);
+    } else if (s.RunCounter() % NUM_RUN_BEFORE_REVIEW == 0 && s.ReviewLater()) {
+        m_launchPage = DialogContentType::PleaseReview;
+        s.setReviewLater(false);
+    } else {
+        m_launchPage = DialogContentType::None;
+        return;
+    }
+    if (infoPanelCtrl != nullptr) infoPanelCtrl->displayWelcome(m_launchPage);
 }
 
 void AppControl::loadUserSettings() {
@@ -300,17 +331,47 @@ void AppControl::updateShowBreather() {
 }
 
 void AppControl::onTextPanelOpen() {
+    if (m_openTextPanels++ > 0) return;
+    m_allowUIDimBeforePanels = m_allowUIDim;
+    m_allowSwipeBeforePanels = m_allowSwipe;
+    m_allowSwipeWhenFingerUpBeforePanels = m_allowSwipeWhenFingerUp;
     if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(false);
     m_allowUIDim = false;
     m_allowSwipe = false;
-    // A panel that takes over cancels a re-allow still waiting for the fingers to lift.
+    // No re-allow may fire under a panel; it waits again once the panels have gone.
     m_allowSwipeWhenFingerUp = false;
 }
 
+// With a second panel still open, closing the first changes nothing; the last one
+// restores what the interface allowed before the first opened (the settings panel may
+// still hold swipes and dimming off under a help page).
 void AppControl::onTextPanelClosed() {
+    if (m_openTextPanels == 0 || --m_openTextPanels > 0) return;
     if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(true);
-    m_allowUIDim = true;
-    m_allowSwipe = true;
+    m_allowUIDim = m_allowUIDimBeforePanels;
+    m_allowSwipe = m_allowSwipeBeforePanels;
+    m_allowSwipeWhenFingerUp = m_allowSwipeWhenFingerUpBeforePanels;
+}
+
+void AppControl::onModeChanged(Mode newMode) {
+    UserSettings& s = *m_userSettings;
+    if (newMode == s.mode()) return;
+    s.setMode(newMode);
+    if (freqDisplCtrl != nullptr) freqDisplCtrl->updateAdvancedMode();
+    if (breather != nullptr) breather->updateSpeeds();
+    if (helpLayer != nullptr) helpLayer->update();
+    m_settingsChanged = true;
+    if (topHUDCtrl != nullptr) topHUDCtrl->updateSteadyDurBarActivation();
+    if (newMode == Mode::Target) {
+        updateTargetModeParams();
+        if (s.FirstTargetMode()) {
+            s.setFirstTargetMode(false);
+            if (infoPanelCtrl != nullptr) infoPanelCtrl->openHelpPage("TargetMode");
+        }
+    } else if (newMode == Mode::Advanced && s.FirstAdvancedtMode()) {
+        s.setFirstAdvancedtMode(false);
+        if (infoPanelCtrl != nullptr) infoPanelCtrl->openHelpPage("AdvancedMode");
+    }
 }
 
 void AppControl::lockButtonPressed() {
@@ -330,7 +391,10 @@ void AppControl::onScreenUnlocked() {
 
 void AppControl::toggleNightDisplay() {
     UserSettings& s = *m_userSettings;
-    if (s.FirstNightDisplay()) s.setFirstNightDisplay(false);
+    if (s.FirstNightDisplay()) {
+        s.setFirstNightDisplay(false);
+        if (infoPanelCtrl != nullptr) infoPanelCtrl->openHelpPage("NightDisplay");
+    }
     s.NightDisplay = !s.NightDisplay;
     // The limit outlines have no place in the dark; they come back with the day display.
     if (s.DisplayBreatherLimits() && uiCtrl != nullptr) uiCtrl->DisplayBreatherLimits(!s.NightDisplay);
@@ -353,12 +417,42 @@ void AppControl::togglePlayEndSessionSound(bool play) {
 
 void AppControl::shareButtonPressed() {
     if (m_lang == nullptr) return;
-    context().host.system.shareText(m_lang->getString("sharemsg"));
+    // Where the text went to the clipboard instead, or nowhere, the toast says so.
+    context().host.system.shareText(m_lang->getString("sharemsg"), [this](ShareOutcome outcome) {
+        if (messageBox == nullptr || outcome == ShareOutcome::Shared) return;
+        messageBox->showShortMessageWithStringId(outcome == ShareOutcome::Copied ? "msg_share_copied"
+                                                                                 : "msg_share_unavailable");
+    });
 }
 
 void AppControl::quitButtonPressed() {
     saveUserSettings();
     context().host.system.quit();
+}
+
+void AppControl::facebookButtonPressed() {
+    if (!facebookPage.empty()) context().host.system.openUrl(facebookPage);
+}
+
+void AppControl::twitterButtonPressend() {
+    if (!twitterPage.empty()) context().host.system.openUrl(twitterPage);
+}
+
+void AppControl::emailButtonPressed() {
+    if (!contactEmail.empty()) context().host.system.openUrl("mailto:" + contactEmail);
+}
+
+void AppControl::displayPrivacyPolicy() {
+    if (privacyPanel == nullptr) return;
+    // The privacy link sits in the settings panel, which this closes.
+    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->settingsButtonPressed();
+    if (m_lang != nullptr)
+        privacyPanel->configureButton(ButtonPosition::Center, true, m_lang->getString("ok"));
+    privacyPanel->open();
+}
+
+void AppControl::reviewLater(bool later) {
+    m_userSettings->setReviewLater(later);
 }
 
 void AppControl::onBackground() {

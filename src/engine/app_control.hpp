@@ -8,6 +8,7 @@
 #include "input/swipe_recognizer.hpp"
 #include "platform/component.hpp"
 #include "platform/event.hpp"
+#include "text/dialog_content_type.hpp"
 
 namespace tobrel {
 
@@ -16,11 +17,15 @@ class BottomHUDController;
 class Breather;
 class Button;
 class FrequencyDisplaysController;
+class HelpLayer;
+class InfoPanelController;
 class Lang;
+class MessageBox;
 class Node;
 class SettingsFile;
 class SettingsPanelController;
 class StartButtonController;
+class TextPanelController;
 class TopHUDController;
 class UIController;
 
@@ -32,6 +37,8 @@ public:
     static constexpr float TIME_BEFORE_DIM = 5.0f;
     static constexpr const char* VERSION_NUMBER = "Tobrel 3.2";
     static constexpr const char* USER_SETTINGS_FILE_NAME = "UserSettings.xml";
+    // Launches before the first review request, and the period of the repeated request.
+    static constexpr int NUM_RUN_BEFORE_REVIEW = 5;
 
     explicit AppControl(Context& context);
     ~AppControl() override;
@@ -48,6 +55,14 @@ public:
     UIController* uiCtrl = nullptr;
     SettingsPanelController* settingsPanelCtrl = nullptr;
     Node* lockScreen = nullptr;
+    InfoPanelController* infoPanelCtrl = nullptr;
+    TextPanelController* privacyPanel = nullptr;
+    HelpLayer* helpLayer = nullptr;
+    MessageBox* messageBox = nullptr;
+    // The maker's outbound addresses, set in the scene.
+    std::string facebookPage;
+    std::string twitterPage;
+    std::string contactEmail;
 
     SwipeRecognizer& swipes() { return m_swipes; }
 
@@ -68,6 +83,18 @@ public:
     void onScreenUnlocked();
     void shareButtonPressed();
     void quitButtonPressed();
+    void facebookButtonPressed();
+    void twitterButtonPressend();
+    void emailButtonPressed();
+    void displayPrivacyPolicy();
+    void reviewLater(bool later);
+
+    // Modes and the launch page.
+    void onModeChanged(Mode newMode);
+    void displayWelcomeScreen();
+    static const char* versionNumber() { return VERSION_NUMBER; }
+    // The page chosen at this launch (News, FirstRun, PleaseReview), or None.
+    DialogContentType launchPage() const { return m_launchPage; }
     void toggleNightDisplay();
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
@@ -95,8 +122,11 @@ public:
         if (allow) m_allowSwipeWhenFingerUp = false;
     }
     void allowSwipeWhenFingerUp() { m_allowSwipeWhenFingerUp = true; }
+    // Open text panels take the interface over: the first one to open switches the info
+    // buttons, dimming and swipes off; the last one to close gives back what it found.
     void onTextPanelOpen();
     void onTextPanelClosed();
+    bool textPanelOpen() const { return m_openTextPanels > 0; }
 
     // Settings file.
     void loadUserSettings();
@@ -152,6 +182,11 @@ private:
     bool m_allowSwipeWhenFingerUp = false;
     bool m_screenLocked = false;
     bool m_waitForAudioStoppedToSleep = false;
+    int m_openTextPanels = 0;
+    bool m_allowUIDimBeforePanels = true;
+    bool m_allowSwipeBeforePanels = true;
+    bool m_allowSwipeWhenFingerUpBeforePanels = false;
+    DialogContentType m_launchPage = DialogContentType::None;
 
     friend class SwipeRecognizer;
 };

@@ -16,6 +16,20 @@ const char* modeName(Mode mode) {
     return "";
 }
 
+const char* modeStringId(Mode mode) {
+    switch (mode) {
+        case Mode::Normal:
+            return "mode_normal";
+        case Mode::Advanced:
+            return "mode_advanced";
+        case Mode::Target:
+            return "mode_target";
+        case Mode::Yoga:
+            return "mode_yoga";
+    }
+    return "";
+}
+
 const char* sessionUIBehaviorName(SessionUIBehavior behavior) {
     switch (behavior) {
         case SessionUIBehavior::Sphere:

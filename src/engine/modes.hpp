@@ -12,6 +12,8 @@ enum class SessionUIBehavior { Sphere = 0, SphereTimer = 1, All = 2 };
 enum class TimerState { Running = 0, Completed = 1, Stopped = 2, Paused = 3 };
 
 const char* modeName(Mode mode);
+// The string id of the mode's name ("mode_normal"...).
+const char* modeStringId(Mode mode);
 const char* sessionUIBehaviorName(SessionUIBehavior behavior);
 const char* timerStateName(TimerState state);
 

@@ -26,6 +26,8 @@ struct SimOptions {
     std::string language = "English";
     PlatformKind platform = PlatformKind::Android;
     bool vibrator = true;
+    // false: a host that cannot end the app (a browser tab).
+    bool canQuit = true;
     int width = 1080;
     int height = 1920;
     // The whole screen when not given.

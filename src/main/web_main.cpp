@@ -15,6 +15,7 @@
 
 #include "app/scene.hpp"
 #include "platform/singleton.hpp"
+#include "platform/toolkit/controls.hpp"
 #include "platform/web/js_bridge.hpp"
 #include "platform/web/web_host.hpp"
 #include "platform/web/web_widget_sink.hpp"
@@ -146,6 +147,19 @@ void tobrel_web_resize() {
     app().host.screen.refresh();
     if (scene() != nullptr) scene()->screenSizeChanged();
     tobrel_js_frame_request();
+}
+
+void tobrel_web_share_done(int id, int outcome) {
+    app().host.system.shareDone(id, outcome == 1   ? tobrel::ShareOutcome::Copied
+                                    : outcome == 2 ? tobrel::ShareOutcome::Unavailable
+                                                   : tobrel::ShareOutcome::Shared);
+}
+
+void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight) {
+    if (scene() == nullptr) return;
+    if (auto* view = scene()->widgets().find<tobrel::ScrollView>(app().sink.nameOf(widget))) {
+        view->setHeights(static_cast<float>(viewHeight), static_cast<float>(contentHeight));
+    }
 }
 
 }  // extern "C"

@@ -163,7 +163,11 @@ void Tweens::advance(float dt) {
     auto running = m_running;
     for (auto& t : running) {
         takeOver(*t);
-        t->advance(dt);
+        if (m_instant) {
+            t->complete();
+        } else {
+            t->advance(dt);
+        }
     }
     std::erase_if(m_running, [](const TweenHandle& t) { return !t->isPlaying(); });
 }

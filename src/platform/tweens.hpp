@@ -76,11 +76,14 @@ public:
 
     void advance(float dt);
     bool empty() const { return m_running.empty(); }
+    // Instant: every animation completes in the frame it first advances (less motion).
+    void setInstant(bool instant) { m_instant = instant; }
 
 private:
     TweenHandle add(TweenHandle tween);
     void takeOver(const Tween& starting);
     std::vector<TweenHandle> m_running;
+    bool m_instant = false;
 };
 
 float applyEase(Ease ease, float t);

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.hpp"
 #include "engine/app_control.hpp"
+#include "engine/mode_selector.hpp"
 #include "engine/utilities.hpp"
 #include "platform/context.hpp"
 #include "platform/singleton.hpp"
@@ -61,8 +62,13 @@ void SettingsPanelController::settingsButtonPressed() {
     if (m_settingsPanelIsOpen) {
         close();
     } else {
+        if (modeSelector != nullptr) modeSelector->close();
         open();
     }
+}
+
+void SettingsPanelController::showPrivacyPolicy() {
+    if (AppControl* app = Singleton<AppControl>::instance(context())) app->displayPrivacyPolicy();
 }
 
 void SettingsPanelController::open() {

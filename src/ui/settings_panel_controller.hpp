@@ -11,6 +11,7 @@ class BottomHUDController;
 class Button;
 class Dropdown;
 class Label;
+class ModeSelector;
 class Node;
 class OpacityGroup;
 class RatioSettingsController;
@@ -54,6 +55,8 @@ public:
     Label* expText = nullptr;
     Label* versionNameText = nullptr;
     BottomHUDController* bottomHUDCtrl = nullptr;
+    // Folded before the panel opens.
+    ModeSelector* modeSelector = nullptr;
 
     void start() override;
 
@@ -62,6 +65,8 @@ public:
     bool panelIsMoving() const { return m_panelIsMoving; }
 
     void settingsButtonPressed();
+    // The privacy policy is the app's own page: the panel makes way for it.
+    void showPrivacyPolicy();
     void open();
     void close();
     void update() override;

@@ -39,7 +39,9 @@ void TopHUDController::start() {
     showSteadyPart(duration, steady);
     if (durationText != nullptr) durationText->setText(Utilities::secondsToMinSecString(duration));
     if (counterText != nullptr) counterText->setText("00:00");
-    if (quitButton != nullptr && context().host.system.platform() == PlatformKind::IPhone) {
+    // Where the application cannot end itself (a browser tab), no quit control is offered.
+    const System& system = context().host.system;
+    if (quitButton != nullptr && (system.platform() == PlatformKind::IPhone || !system.canQuit())) {
         quitButton->setShown(false);
     }
 }

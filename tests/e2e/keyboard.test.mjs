@@ -54,7 +54,8 @@ test('the keyboard alone starts, pauses, changes the rhythm, locks and unlocks',
   await press(app, 'End');
   await app.advance(100);
   assert.equal(await app.widget('lockScreen').isHidden(), true);
-  assert.equal(await app.page.evaluate(() => document.querySelectorAll('[inert]').length), 0);
+  // Nothing stays inert but what is put away (the folded modes, the closed text panels).
+  assert.equal(await app.page.evaluate(() => document.querySelectorAll('[inert]:not([data-inert-when-off])').length), 0);
 
   await tabTo(app, 'startBttn');
   await press(app, 'Space');

@@ -80,6 +80,10 @@ test('the HUD fades five seconds into a session and a touch brings it back', asy
 test('night display darkens the screen and the French panel speaks French', async () => {
   const app = await suite.open({ locale: 'fr-FR' });
   await app.tap('nightDisplayButton');
+  // Its first use explains the night display; OK closes the page.
+  assert.equal(await app.panelOpen('infoPanel'), true);
+  assert.ok((await app.text('infoPanelText')).length > 0);
+  await app.tap('infoPanelCenterBttn');
   const bg = await app.widget('mainBackground').evaluate((el) => getComputedStyle(el).backgroundColor);
   assert.equal(bg, 'rgb(0, 0, 0)');
   assert.match(await app.widget('nightDisplayButton').locator('img').getAttribute('src'), /night_on/);
@@ -104,14 +108,15 @@ test('notch insets keep the bars clear, also after turning the phone', async () 
   await insets(app, { top: 47, bottom: 34 });
   await app.advance(200);
   const box = (name) => app.widget(name).boundingBox();
-  assert.ok((await box('quitButton')).y >= 47, 'the top bar clears the notch');
+  // (The web app has no quit control: the bar itself is measured.)
+  assert.ok((await box('topHUD')).y >= 47, 'the top bar clears the notch');
   const start = await box('startBttn');
   assert.ok(start.y + start.height <= 844 - 34, 'the bottom bar clears the home indicator');
 
   await app.page.setViewportSize({ width: 844, height: 390 });
   await insets(app, { bottom: 21, left: 47 });
   await app.advance(200);
-  assert.ok((await box('quitButton')).x >= 47, 'the top bar clears the notch on the left');
+  assert.ok((await box('topHUD')).x >= 47, 'the top bar clears the notch on the left');
   const turned = await box('startBttn');
   assert.ok(turned.y + turned.height <= 390 - 21);
 });
@@ -229,14 +234,20 @@ test('every option of every page is kept after a reload', async () => {
 
 test('with reduced motion a page slide jumps instead of gliding', async () => {
   const app = await suite.open();
-  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  const offset = () => app.widget('displayPanel').evaluate((el) => getComputedStyle(el).translate);
+  const inPlace = /^(0px|0%|none)( 0px)?$/;
   await open(app);
+  // Without a preference the page glides in: 120 ms on, it is still on its way.
   await app.tap('displayButton');
   await app.advance(120);
-  const offset = () => app.widget('displayPanel').evaluate((el) => getComputedStyle(el).translate);
-  // The core's slide is still under way, but the page already shows in its place.
-  assert.notEqual(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
-  assert.match(await offset(), /^(0px|0%|none)( 0px)?$/);
-  await app.page.emulateMedia({ reducedMotion: 'no-preference' });
-  assert.doesNotMatch(await offset(), /^(0px|0%|none)( 0px)?$/);
+  assert.doesNotMatch(await offset(), inPlace);
+  await app.advance(500);
+  await app.tap('displayBackButton');
+  await app.advance(500);
+  // With reduced motion the core's slide ends in the frame it starts.
+  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  await app.tap('displayButton');
+  await app.advance(32);
+  assert.equal(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
+  assert.match(await offset(), inPlace);
 });

@@ -82,7 +82,8 @@ const SHOWN = { up: 'centerText', down: 'centerText', left: 'durationText', righ
 // The rhythm or the length after each run, by the runner.
 function simulated(path) {
   const shown = SHOWN[path.direction];
-  const lines = [`{"dt": ${FRAME_MS / 1000}}`, '{"frames": 2}'];
+  // A first launch: the welcome page closes first, as in the browser.
+  const lines = [`{"dt": ${FRAME_MS / 1000}}`, '{"press": "infoPanelCenterBttn"}', '{"frames": 2}'];
   for (const direction of runs(path)) {
     lines.push(...simLines(path, direction), `{"get": "widget.${shown}.text"}`);
   }

@@ -16,11 +16,13 @@ namespace {
 
 using nlohmann::json;
 
-// Commands that would run for long stretches of simulated time are left out: the fuzzer
-// looks for faults, not for the patience of the clock.
+// Commands that would run for long stretches of simulated time, or print the whole state,
+// are left out: the fuzzer looks for faults, not for the patience of the clock.
 constexpr double MAX_RUN_SECONDS = 0.5;
 constexpr double MAX_FRAMES = 30.0;
 constexpr double MIN_FRAME_TIME = 0.01;
+// A script of a few lines tries as much as a long one, many times faster.
+constexpr int MAX_LINES = 16;
 
 bool number(const json& object, const char* name, double& out) {
     const auto it = object.find(name);
@@ -32,6 +34,8 @@ bool number(const json& object, const char* name, double& out) {
 bool quick(const std::string& line) {
     const json command = json::parse(line, nullptr, false);
     if (!command.is_object()) return true;
+    // Every path at once takes a thousand times as long as one; `get` reads the same paths.
+    if (command.contains("state")) return false;
     double v = 0.0;
     if (number(command, "run", v) && v > MAX_RUN_SECONDS) return false;
     if (number(command, "frames", v) && v > MAX_FRAMES) return false;
@@ -52,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return options;
     }());
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
-    for (std::string line; std::getline(lines, line);) {
+    int count = 0;
+    for (std::string line; count < MAX_LINES && std::getline(lines, line); ++count) {
         if (!quick(line)) continue;
         const std::string out = tobrel::runner::runLine(app, line);
         if (!out.empty() && json::parse(out, nullptr, false).is_discarded()) {

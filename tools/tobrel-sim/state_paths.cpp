@@ -7,11 +7,15 @@
 #include "audio/audio_sets_manager.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
+#include "engine/mode_selector.hpp"
 #include "engine/modes.hpp"
 #include "engine/settings_properties.hpp"
 #include "platform/formats.hpp"
 #include "platform/toolkit/controls.hpp"
+#include "text/info_panel_controller.hpp"
+#include "ui/help_layer.hpp"
 #include "ui/main_background.hpp"
+#include "ui/message_box.hpp"
 #include "ui/safe_area.hpp"
 #include "ui/settings_panel_controller.hpp"
 #include "ui/ui_controller.hpp"
@@ -87,6 +91,40 @@ json takeLog(sim::SimApp& app) {
 
 json breatherScale(const Breather& breather) {
     return breather.breatherTransform != nullptr ? floatJson(breather.breatherTransform->scale()) : json();
+}
+
+json infoPanel(const AppControl& control) {
+    const InfoPanelController* panel = control.infoPanelCtrl;
+    if (panel == nullptr) return nullptr;
+    return {{"content", dialogContentTypeName(panel->msgType())},
+            {"open", panel->isOpen()},
+            {"page", panel->textName()},
+            {"helpPage", panel->currentHelpText()}};
+}
+
+json messageBox(const AppControl& control) {
+    const MessageBox* box = control.messageBox;
+    if (box == nullptr) return nullptr;
+    return {{"text", box->messageText != nullptr ? box->messageText->text() : std::string()},
+            {"shown", box->isShown()},
+            {"alpha", box->panel != nullptr ? floatJson(box->panel->alpha()) : json()}};
+}
+
+json helpLayer(const AppControl& control) {
+    const HelpLayer* layer = control.helpLayer;
+    if (layer == nullptr) return nullptr;
+    json overlay = nullptr;
+    const std::pair<const OpacityGroup*, const char*> overlays[] = {{layer->normalOverlay, "Normal"},
+                                                                    {layer->targetOverlay, "Target"},
+                                                                    {layer->advancedOverlay, "Advanced"}};
+    for (const auto& [group, name] : overlays) {
+        if (group != nullptr && group->alpha() > 0.0f) overlay = name;
+    }
+    return {{"shown", layer->shown}, {"overlay", overlay}};
+}
+
+const ModeSelector* modeSelector(const AppControl& control) {
+    return control.infoPanelCtrl != nullptr ? control.infoPanelCtrl->modeSelector : nullptr;
 }
 
 // A clip by its catalogue name (the resource path without its folder), or null for none.
@@ -228,6 +266,18 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "breather.inhale") return breather.inhale();
     if (path == "breather.phaseCounter") return breather.PhaseCounter();
     if (path == "completedEvents") return app.completedEvents();
+    if (path == "mode") return modeName(control.userSettings().mode());
+    if (path == "modeSelector.isOpen") {
+        const ModeSelector* selector = modeSelector(control);
+        return selector != nullptr ? json(selector->isOpen) : json(nullptr);
+    }
+    if (path == "launchPage") return dialogContentTypeName(control.launchPage());
+    if (path == "infoPanel") return infoPanel(control);
+    if (path == "textPanel.open") return control.privacyPanel != nullptr && control.privacyPanel->isOpen();
+    if (path == "messageBox") return messageBox(control);
+    if (path == "helpLayer") return helpLayer(control);
+    if (path == "openedAddresses") return app.host().system.openedUrls();
+    if (path == "sharedTexts") return app.host().system.sharedTexts();
     if (path == "audio.sources") return audioSources(app);
     if (path == "audio.set") return audioSet(app);
     if (path == "audio.events") return audioEvents(app);
@@ -262,10 +312,31 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
 
 json readAll(sim::SimApp& app) {
     json all = json::object();
-    for (const char* path :
-         {"timerState", "elapsed", "clock", "breather.scale", "breather.position", "breather.inhale",
-          "breather.phaseCounter", "completedEvents", "settingsPanel", "dim", "nightDisplay", "safeArea",
-          "audio.sources", "audio.set", "audio.events", "vibrations"}) {
+    for (const char* path : {"timerState",
+                             "elapsed",
+                             "clock",
+                             "breather.scale",
+                             "breather.position",
+                             "breather.inhale",
+                             "breather.phaseCounter",
+                             "completedEvents",
+                             "settingsPanel",
+                             "dim",
+                             "nightDisplay",
+                             "safeArea",
+                             "audio.sources",
+                             "audio.set",
+                             "audio.events",
+                             "vibrations",
+                             "mode",
+                             "modeSelector.isOpen",
+                             "launchPage",
+                             "infoPanel",
+                             "textPanel.open",
+                             "messageBox",
+                             "helpLayer",
+                             "openedAddresses",
+                             "sharedTexts"}) {
         all[path] = *readPath(app, path);
     }
     for (const SettingProperty& property : settingProperties()) {

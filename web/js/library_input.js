@@ -1,6 +1,6 @@
 // Pointer, key and wheel input of the web host. Every pointer that goes down off the controls
-// is a touch until it goes up; a mouse counts with its main button only, and a Shift-drag
-// stands for two fingers. Each frame takes the pointers' latest positions (in device pixels)
+// (and off a scrolling page, which the browser scrolls) is a touch until it goes up; a mouse
+// counts with its main button only, and a Shift-drag stands for two fingers. Each frame takes the pointers' latest positions (in device pixels)
 // with the times of the events that brought them. The arrow keys and the mouse wheel make
 // the rhythm steps a swipe makes, while no control has the keyboard.
 mergeInto(LibraryManager.library, {
@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     pointers: null, // pointerId -> { down, x, y, time, start, fingers, reported, moved, end }
     primaryDown: false,
     wheel: { axis: -1, travel: 0 },
-    CONTROLS: 'button, input, select, textarea, a[href], [role="slider"]',
+    CONTROLS: 'button, input, select, textarea, a[href], [role="slider"], [data-scroll]',
     KEYS: { ArrowUp: [0, 1], ArrowDown: [0, 0], ArrowRight: [1, 1], ArrowLeft: [1, 0] },
     // Pixels of wheel travel that make one step; a notch of a mouse wheel is at least this.
     WHEEL_STEP: 50,

@@ -73,6 +73,13 @@ mergeInto(LibraryManager.library, {
       TobrelScreen.measure();
       _tobrel_web_resize();
     });
+    window.matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', function () {
+      _tobrel_web_resize();
+    });
+  },
+
+  tobrel_js_screen_reduced_motion: function () {
+    return window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
   },
 
   tobrel_js_screen_metrics__deps: ['$TobrelScreen'],

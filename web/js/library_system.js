@@ -7,17 +7,24 @@ mergeInto(LibraryManager.library, {
       return lengthBytesUTF8(text);
     },
 
-    copy: function (text) {
+    // Outcomes of a share, as tobrel_web_share_done takes them.
+    SHARED: 0,
+    COPIED: 1,
+    UNAVAILABLE: 2,
+
+    copy: function (text, id) {
       if (!navigator.clipboard) {
         console.warn('Tobrel: nothing to share with (no Web Share, no clipboard)');
+        _tobrel_web_share_done(id, TobrelSystem.UNAVAILABLE);
         return;
       }
       navigator.clipboard.writeText(text).then(
         function () {
-          console.info('Tobrel: the text to share is on the clipboard');
+          _tobrel_web_share_done(id, TobrelSystem.COPIED);
         },
         function (error) {
           console.warn('Tobrel: the text to share could not be copied', error);
+          _tobrel_web_share_done(id, TobrelSystem.UNAVAILABLE);
         }
       );
     },
@@ -49,16 +56,22 @@ mergeInto(LibraryManager.library, {
   },
 
   tobrel_js_system_share__deps: ['$TobrelSystem'],
-  tobrel_js_system_share: function (text) {
+  tobrel_js_system_share: function (text, id) {
     var message = UTF8ToString(text);
     if (!navigator.share) {
-      TobrelSystem.copy(message);
+      TobrelSystem.copy(message, id);
       return;
     }
-    navigator.share({ text: message }).catch(function (error) {
-      // The user closing the share sheet is no failure.
-      if (error.name !== 'AbortError') TobrelSystem.copy(message);
-    });
+    navigator.share({ text: message }).then(
+      function () {
+        _tobrel_web_share_done(id, TobrelSystem.SHARED);
+      },
+      function (error) {
+        // The user closing the share sheet is no failure.
+        if (error.name === 'AbortError') _tobrel_web_share_done(id, TobrelSystem.SHARED);
+        else TobrelSystem.copy(message, id);
+      }
+    );
   },
 
   // Only a window that the page opened itself, or an installed app's, may close.

@@ -6,6 +6,10 @@
 // size in data-scale-base moves by its transform alone (no custom property, no layout), and a
 // display bar moves its fill by a transform when the fill moves by a device pixel, with
 // aria-valuenow once a whole value. Control events go back to the core by widget number.
+// A text panel (class "panel", a dialog) opened by its "Open" trigger takes the focus and
+// makes the screen behind it inert; Escape, or the browser's back (a phone's back gesture),
+// presses its data-escape button; on "Close" the focus goes back to where it was. A scroll view (data-scroll) reports its heights to the
+// core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets: {
     elements: [],
@@ -15,6 +19,97 @@ mergeInto(LibraryManager.library, {
     dirty: [], // widgets whose composed state changed this frame
     properties: [], // property number -> name
     modals: null, // shown modal element -> { inerted, focus }; a Map made at the first use
+    dialogsChanged: false,
+    keysBound: false,
+    focusBefore: [], // focus to give back, one per open text panel
+    backEntries: 0, // history entries pushed for open text panels
+    ownBacks: 0, // history.back() calls of our own whose popstate is still to come
+    poppedEntries: 0, // entries the back gesture took, whose panel is still to close
+
+    // The scroll offset the core gives is the content's offset from the view's bottom edge, y up.
+    scrollTo: function (el, contentY) {
+      el.scrollTop = Math.max(0, el.scrollHeight - el.clientHeight + contentY);
+    },
+
+    observeScroll: function (widget, el) {
+      var content = el.firstElementChild;
+      var observer = new ResizeObserver(function () {
+        _tobrel_web_scroll_heights(widget, el.clientHeight, el.scrollHeight);
+      });
+      observer.observe(el);
+      if (content) observer.observe(content);
+    },
+
+    openPanels: function () {
+      return Array.prototype.filter.call(document.querySelectorAll('.panel'), function (el) {
+        return !el.hidden && el.getAttribute('data-trigger') === 'Open';
+      });
+    },
+
+    // After a frame that opened or closed a text panel: focus and inertness follow.
+    updatePanels: function () {
+      var open = TobrelWidgets.openPanels();
+      var top = open[open.length - 1];
+      Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
+        if (!el.classList.contains('panel') && !el.classList.contains('message-box')) el.inert = open.length > 0;
+      });
+      while (TobrelWidgets.focusBefore.length > open.length) {
+        var back = TobrelWidgets.focusBefore.pop();
+        if (!top && back && back.isConnected && !back.disabled) back.focus();
+      }
+      if (top && !top.contains(document.activeElement)) {
+        var start = top.querySelector('[data-scroll]') || top.querySelector('button:not(:disabled)');
+        if (start) start.focus({ preventScroll: true });
+      }
+    },
+
+    panelTrigger: function (el, trigger) {
+      var wasOpen = el.getAttribute('data-trigger') === 'Open';
+      if (trigger === 'Open' && !wasOpen) {
+        TobrelWidgets.focusBefore.push(el.contains(document.activeElement) ? null : document.activeElement);
+        // An entry for the back gesture to take, so that it closes the panel, not the app.
+        history.pushState({ tobrelPanel: true }, '');
+        TobrelWidgets.backEntries++;
+      } else if (trigger === 'Close' && wasOpen && TobrelWidgets.backEntries > 0) {
+        TobrelWidgets.backEntries--;
+        if (TobrelWidgets.poppedEntries > 0) {
+          TobrelWidgets.poppedEntries--; // the back gesture took its entry already
+        } else {
+          TobrelWidgets.ownBacks++;
+          history.back();
+        }
+      }
+      TobrelWidgets.dialogsChanged = true;
+    },
+
+    // The topmost open panel's escape button, or null.
+    escapeButton: function () {
+      var open = TobrelWidgets.openPanels();
+      var top = open[open.length - 1];
+      var escape = top && top.querySelector('[data-escape]');
+      return escape && !escape.disabled ? escape : null;
+    },
+
+    onPopState: function () {
+      if (TobrelWidgets.ownBacks > 0) {
+        TobrelWidgets.ownBacks--;
+        return;
+      }
+      var escape = TobrelWidgets.escapeButton();
+      if (!escape) return;
+      // The entry is gone already: the panel's closing must not go back once more.
+      TobrelWidgets.poppedEntries++;
+      escape.click();
+    },
+
+    onKey: function (event) {
+      if (event.key !== 'Escape') return;
+      var escape = TobrelWidgets.escapeButton();
+      if (escape) {
+        event.preventDefault();
+        escape.click();
+      }
+    },
 
     kind: function (el) {
       if (el.tagName === 'BUTTON') return 'button';
@@ -196,8 +291,13 @@ mergeInto(LibraryManager.library, {
           el.toggleAttribute('data-undrawn', !value);
           break;
         case 'interactable':
-          if (kind === 'button' || kind === 'slider' || kind === 'toggle' || kind === 'dropdown') el.disabled = !value;
-          else el.toggleAttribute('data-noninteractable', !value);
+          if (kind === 'button' || kind === 'slider' || kind === 'toggle' || kind === 'dropdown') {
+            el.disabled = !value;
+          } else {
+            el.toggleAttribute('data-noninteractable', !value);
+            // A group that hides its controls takes them out of the keyboard's and the reader's way.
+            if (el.hasAttribute('data-inert-when-off')) el.inert = !value;
+          }
           break;
         case 'blocksTouches':
           el.toggleAttribute('data-passthrough', !value);
@@ -218,7 +318,13 @@ mergeInto(LibraryManager.library, {
           );
           break;
         case 'trigger':
+          if (el.classList.contains('panel')) TobrelWidgets.panelTrigger(el, value);
           el.setAttribute('data-trigger', value);
+          break;
+        case 'contentX':
+          break;
+        case 'contentY':
+          if (el.hasAttribute('data-scroll')) TobrelWidgets.scrollTo(el, value);
           break;
         default:
           // Positions, scales, scroll and layout offsets: custom properties for the style sheet.
@@ -243,7 +349,14 @@ mergeInto(LibraryManager.library, {
         TobrelWidgets.composed[widget].width = 0;
       });
     }
-    if (el) TobrelWidgets.bind(widget, el, kind);
+    if (!el) return;
+    TobrelWidgets.bind(widget, el, kind);
+    if (el.hasAttribute('data-scroll')) TobrelWidgets.observeScroll(widget, el);
+    if (el.classList.contains('panel') && !TobrelWidgets.keysBound) {
+      document.addEventListener('keydown', TobrelWidgets.onKey);
+      window.addEventListener('popstate', TobrelWidgets.onPopState);
+      TobrelWidgets.keysBound = true;
+    }
   },
 
   tobrel_js_widget_property__deps: ['$TobrelWidgets'],
@@ -299,6 +412,10 @@ mergeInto(LibraryManager.library, {
       var el = TobrelWidgets.elements[widget];
       if (TobrelWidgets.kinds[widget] === 'node') TobrelWidgets.applyNode(el, c);
       else TobrelWidgets.applyBar(el, c);
+    }
+    if (TobrelWidgets.dialogsChanged) {
+      TobrelWidgets.dialogsChanged = false;
+      TobrelWidgets.updatePanels();
     }
   },
 });

@@ -7,6 +7,7 @@
 // (texts as .xml/.txt files, audio clips as .wav or .mp3 files whose length is read from their
 // headers).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,12 +65,15 @@ public:
         m_safeArea.reset();
     }
     void setSafeArea(Rect area) { m_safeArea = area; }
+    bool reducedMotion() const override { return m_reducedMotion; }
+    void setReducedMotion(bool reduced) { m_reducedMotion = reduced; }
 
 private:
     int m_width = 1080;
     int m_height = 1920;
     std::optional<Rect> m_safeArea;
     SleepTimeout m_sleepTimeout = SleepTimeout::SystemSetting;
+    bool m_reducedMotion = false;
 };
 
 // What a source was told to do, and when.
@@ -187,10 +191,17 @@ public:
     PlatformKind platform() const override { return m_platform; }
     std::string systemLanguage() const override { return m_language; }
     void openUrl(const std::string& url) override { m_opened.push_back(url); }
-    void shareText(const std::string& text) override { m_shared.push_back(text); }
+    // Shares at once with the outcome set by setShareOutcome (Shared by default).
+    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override {
+        m_shared.push_back(text);
+        if (done) done(m_shareOutcome);
+    }
+    bool canQuit() const override { return m_canQuit; }
     void quit() override { m_quitRequested = true; }
     void setPlatform(PlatformKind kind) { m_platform = kind; }
     void setLanguage(std::string language) { m_language = std::move(language); }
+    void setShareOutcome(ShareOutcome outcome) { m_shareOutcome = outcome; }
+    void setCanQuit(bool canQuit) { m_canQuit = canQuit; }
     const std::vector<std::string>& openedUrls() const { return m_opened; }
     const std::vector<std::string>& sharedTexts() const { return m_shared; }
     bool quitRequested() const { return m_quitRequested; }
@@ -200,6 +211,8 @@ private:
     std::string m_language = "English";
     std::vector<std::string> m_opened;
     std::vector<std::string> m_shared;
+    ShareOutcome m_shareOutcome = ShareOutcome::Shared;
+    bool m_canQuit = true;
     bool m_quitRequested = false;
 };
 

@@ -38,6 +38,8 @@ int tobrel_js_input_take_primary_down();
 void tobrel_js_screen_start();
 // Writes width, height, then the safe-area insets left, top, right, bottom, in device pixels.
 void tobrel_js_screen_metrics(float* out);
+// 1 when the user prefers reduced motion (a change calls tobrel_web_resize).
+int tobrel_js_screen_reduced_motion();
 // Keeps the screen on (1) or lets it sleep (0).
 void tobrel_js_screen_keep_awake(int on);
 
@@ -72,7 +74,9 @@ int tobrel_js_system_languages(char* out, int size);  // comma-separated, prefer
 int tobrel_js_system_user_agent(char* out, int size);
 int tobrel_js_system_max_touch_points();
 void tobrel_js_system_open_url(const char* url, int newWindow);
-void tobrel_js_system_share(const char* text);
+// Shares `text`; tobrel_web_share_done(id, outcome) follows, outcome 0 shared (or the
+// user closed the share sheet), 1 copied to the clipboard, 2 not possible.
+void tobrel_js_system_share(const char* text, int id);
 void tobrel_js_system_quit();
 // The page's language ("fr", "en"), so that assistive technology reads it right.
 void tobrel_js_system_set_document_language(const char* code);
@@ -99,6 +103,9 @@ void tobrel_web_dropdown(int widget, int index);
 void tobrel_web_pointer(int widget, int down);
 void tobrel_web_visibility(int visible);
 void tobrel_web_resize();
+void tobrel_web_share_done(int id, int outcome);
+// The scroll view `widget` shows `viewHeight` of its content's `contentHeight` (CSS pixels).
+void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight);
 // A rhythm step from the keyboard or the mouse wheel: axis 0 vertical (rate), 1 horizontal
 // (length); increase 1 for up or right. Returns 1 when a step was made (none while a panel
 // is open or the screen is locked), so that the page keeps the key for itself only then.

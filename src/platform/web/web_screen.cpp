@@ -19,6 +19,7 @@ void WebScreen::refresh() {
     m_height = static_cast<int>(std::lround(m[1]));
     // y up: the bottom inset lifts yMin, the top inset lowers yMax.
     m_safeArea = Rect{m[2], m[5], m[0] - m[4], m[1] - m[3]};
+    m_reducedMotion = tobrel_js_screen_reduced_motion() != 0;
 }
 
 }  // namespace tobrel::web

@@ -5,6 +5,7 @@
 // env(safe-area-inset-*), and "never sleep" through the Screen Wake Lock API (taken again
 // when the page becomes visible). Limits: without the Wake Lock API (or when the browser
 // refuses it) the screen sleeps as the system decides; the size is re-read on resize.
+// prefers-reduced-motion is read with it (and again when it changes).
 
 #include "platform/screen.hpp"
 
@@ -16,6 +17,7 @@ public:
     int height() const override { return m_height; }
     Rect safeArea() const override { return m_safeArea; }
     void setSleepTimeout(SleepTimeout timeout) override;
+    bool reducedMotion() const override { return m_reducedMotion; }
     // Reads the window's size and safe area again.
     void refresh();
 
@@ -23,6 +25,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     Rect m_safeArea;
+    bool m_reducedMotion = false;
 };
 
 }  // namespace tobrel::web

@@ -77,8 +77,18 @@ void WebSystem::openUrl(const std::string& url) {
     }
 }
 
-void WebSystem::shareText(const std::string& text) {
-    tobrel_js_system_share(text.c_str());
+void WebSystem::shareText(const std::string& text, std::function<void(ShareOutcome)> done) {
+    const int id = m_nextShare++;
+    if (done) m_pendingShares[id] = std::move(done);
+    tobrel_js_system_share(text.c_str(), id);
+}
+
+void WebSystem::shareDone(int id, ShareOutcome outcome) {
+    const auto it = m_pendingShares.find(id);
+    if (it == m_pendingShares.end()) return;
+    const auto done = std::move(it->second);
+    m_pendingShares.erase(it);
+    done(outcome);
 }
 
 void WebSystem::quit() {

@@ -5,9 +5,13 @@
 // calls itself a Mac but has a touch screen is an iPhone-kind device), the language from
 // the page's preferred language ("French" for any French, else "English"), addresses
 // opened in a new tab (https: only; mailto: hands over to the mail program), sharing
-// through the Web Share API or, without it, the clipboard. Log lines go to the console.
-// Not implemented: quitting: a page cannot close its own tab, so quit() logs and leaves
-// the page as it is (an installed app's window may close).
+// through the Web Share API or, without it, the clipboard (the page reports back how it
+// went). Log lines go to the console.
+// Not implemented: quitting: a page cannot close its own tab, so canQuit() is false (the
+// app offers no quit control) and quit() only logs (an installed app's window may close).
+
+#include <functional>
+#include <map>
 
 #include "platform/log.hpp"
 #include "platform/system.hpp"
@@ -27,11 +31,16 @@ public:
     PlatformKind platform() const override;
     std::string systemLanguage() const override;
     void openUrl(const std::string& url) override;
-    void shareText(const std::string& text) override;
+    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override;
+    bool canQuit() const override { return false; }
     void quit() override;
+    // The page's answer to share request `id`.
+    void shareDone(int id, ShareOutcome outcome);
 
 private:
     Log& m_log;
+    std::map<int, std::function<void(ShareOutcome)>> m_pendingShares;
+    int m_nextShare = 1;
 };
 
 // The platform kind of a browser, from its user agent and its number of touch points.

@@ -185,12 +185,17 @@ async function measure(
 }
 
 // Tobrel is ready once the core has written its first frame (the rhythm's value): from then
-// on the start control works. Returns the time since navigation.
+// on the start control works. Returns the time since navigation. A first launch's welcome
+// page is then closed with its OK button.
 async function appReady(tab) {
   await tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '', null, {
     polling: 5,
   });
-  return tab.evaluate(() => performance.now());
+  const ready = await tab.evaluate(() => performance.now());
+  if ((await tab.locator('[data-widget="infoPanel"]').getAttribute('data-trigger')) === 'Open') {
+    await tab.locator('[data-widget="infoPanelCenterBttn"]').tap();
+  }
+  return ready;
 }
 
 // Then a user presses start.

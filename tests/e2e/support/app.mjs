@@ -20,14 +20,34 @@ export class TobrelApp {
   }
 
   // A new phone context (empty storage) with the app loaded and its clock paused; the
-  // options are those of newPhonePage.
-  static async open(browser, server, options = {}) {
+  // options are those of newPhonePage. The first launch greets with the welcome page:
+  // closed with its OK button unless `keepWelcome` is given.
+  static async open(browser, server, { keepWelcome = false, ...options } = {}) {
     const app = new TobrelApp(await newPhonePage(browser, server.origin, options));
     await app.page.clock.install();
     await app.page.goto(server.url('/'));
     await app.#ready();
     app.finger = await Finger.on(app.page);
+    if (!keepWelcome) await app.tap('infoPanelCenterBttn');
     return app;
+  }
+
+  // The app loads again after its stored file `name` was changed (`from` replaced by `to`)
+  // while it was away, as an older version of the app would have left it. The page leaves
+  // for another file of the site (leaving saves) and the change is made from there.
+  async reloadWithStoredFileEdited(name, from, to) {
+    const appUrl = this.page.url();
+    await this.page.clock.resume();
+    await this.page.goto(new URL('manifest.webmanifest', appUrl).href);
+    if (!(await this.page.evaluate(journalEditedFile, { name, from, to })))
+      throw new Error(`no stored ${name} with "${from}"`);
+    await this.page.goto(appUrl);
+    await this.#ready();
+  }
+
+  // Whether the text panel NAME is open (its "Open" trigger fired last).
+  async panelOpen(name) {
+    return (await this.widget(name).getAttribute('data-trigger')) === 'Open';
   }
 
   // The app in a second tab of the same browser: the same storage, its own page and clock.
@@ -140,6 +160,40 @@ export class TobrelApp {
       await new Promise((ok) => setTimeout(ok, 50));
     }
   }
+}
+
+// In the page: the text of the stored file `name` (its latest save: in the journal, else in
+// IndexedDB) with `from` replaced by `to`, put where the app restores a save from at its
+// next load (the save journal); false if there is no such file with `from`.
+async function journalEditedFile({ name, from, to }) {
+  const journalled = Object.keys(localStorage).find((k) => k.startsWith('tobrel-journal:') && k.endsWith(`/${name}`));
+  if (journalled) {
+    const text = localStorage.getItem(journalled);
+    localStorage.setItem(journalled, text.replace(from, to));
+    return text.includes(from);
+  }
+  const read = (request) =>
+    new Promise((ok, fail) => {
+      request.onsuccess = () => ok(request.result);
+      request.onerror = () => fail(request.error);
+    });
+  for (const { name: dbName } of await indexedDB.databases()) {
+    const db = await read(indexedDB.open(dbName));
+    try {
+      for (const store of db.objectStoreNames) {
+        const keys = await read(db.transaction(store, 'readonly').objectStore(store).getAllKeys());
+        const key = keys.find((k) => typeof k === 'string' && k.endsWith(`/${name}`));
+        if (key === undefined) continue;
+        const entry = await read(db.transaction(store, 'readonly').objectStore(store).get(key));
+        const text = new TextDecoder().decode(entry.contents);
+        localStorage.setItem(`tobrel-journal:${key}`, text.replace(from, to));
+        return text.includes(from);
+      }
+    } finally {
+      db.close();
+    }
+  }
+  return false;
 }
 
 // In the page: whether any IndexedDB store holds a file record (a path key, a `contents`

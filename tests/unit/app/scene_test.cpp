@@ -186,10 +186,10 @@ public:
 
 TEST_F(SceneTest, AtRestNoFrameHasWorkAndNoneChangesAWidget) {
     launch();
-    // The first frame applies the loaded settings; the start-up's delayed calls follow.
+    // The first frame applies the loaded settings; the mode selector's first fold (a second
+    // at most) and the start-up's delayed calls follow.
     EXPECT_TRUE(sim().scene().hasWork());
-    sim().frame();
-    EXPECT_FALSE(sim().scene().hasWork());
+    EXPECT_LT(framesUntil([&] { return !sim().scene().hasWork(); }, 120), 120);
     sim().advance(1.0);
     EXPECT_FALSE(sim().scene().nextDelayedCall().has_value());
     CountingSink sink;
@@ -236,7 +236,7 @@ TEST_F(SceneTest, ASessionASettingChangeATweenOrAWaitingReallowAreWork) {
 
 TEST_F(SceneTest, TheNextDelayedCallIsTheEarliestPending) {
     launch();
-    sim().advance(1.0);
+    sim().advance(1.5);  // past the start-up's delayed calls and the mode selector's first fold
     Context& context = sim().scene().context();
     const float now = sim().host().clock.time();
     int ran = 0;
@@ -259,6 +259,7 @@ TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
     sim::SimOptions o = options();
     o.dataFolder = otherData.path();
     sim::SimApp resting(o);
+    resting.tap("infoPanelCenterBttn");  // its welcome page, as the fixture closes sim()'s
 
     auto restingFrames = [&](int count) {
         for (int i = 0; i < count; ++i) {

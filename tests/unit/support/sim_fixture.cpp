@@ -18,6 +18,8 @@ sim::SimApp& SimFixture::launch() {
 sim::SimApp& SimFixture::launch(const sim::SimOptions& o) {
     m_app.reset();
     m_app = std::make_unique<sim::SimApp>(o);
+    if (!m_keepLaunchPage && m_app->app().launchPage() != DialogContentType::None)
+        m_app->tap("infoPanelCenterBttn");
     return *m_app;
 }
 

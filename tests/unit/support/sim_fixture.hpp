@@ -16,7 +16,9 @@ namespace tobrel::test {
 
 // The whole application on the simulated host, in a fresh data folder, with the
 // packaged resources. launch() starts it (again: a second launch on the same folder is
-// the next run of the app).
+// the next run of the app) and, unless m_keepLaunchPage is set, closes the page the
+// launch opened (welcome, news, review request) with its centre button, as a user
+// would before anything else.
 class SimFixture : public ::testing::Test {
 protected:
     sim::SimOptions options() const;
@@ -54,6 +56,7 @@ protected:
     // Raises the settings-changed flag and runs the frame that applies it.
     void applySettings();
 
+    bool m_keepLaunchPage = false;
     sim::TempFolder m_data;
     std::unique_ptr<sim::SimApp> m_app;
 };

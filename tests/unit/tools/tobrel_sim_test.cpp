@@ -23,6 +23,8 @@ using Script = std::vector<std::string>;
 
 // One step up on the default screen: 200 px in 0.05 s is far above two heights a second.
 constexpr const char* SWIPE_UP = R"({"drag": {"from": [540, 700], "to": [540, 900], "seconds": 0.05}})";
+// A first launch greets with the welcome page; its OK button closes it, and swipes work again.
+constexpr const char* CLOSE_WELCOME = R"({"press": "infoPanelCenterBttn"})";
 
 struct SimRun {
     int exitCode = -1;
@@ -257,7 +259,7 @@ TEST_F(TobrelSimTest, AnyBytesAndNumbersOutOfRangeGiveAnErrorAndTheRunGoesOn) {
         R"({"run": 1e300})",
         R"({"safeArea": [0, 0, 1e300, 10]})",
     };
-    Script script = {SWIPE_UP};
+    Script script = {CLOSE_WELCOME, SWIPE_UP};
     for (const std::string& line : bad) script.push_back(line);
     script.push_back(R"({"run": 0.5})");
     script.push_back(getLine("clock").dump());
@@ -319,7 +321,7 @@ TEST_F(TobrelSimTest, LogGivesTheLinesSinceTheLastRead) {
 }
 
 TEST_F(TobrelSimTest, TheEndOfTheInputQuitsWithTheSaveAndTheNextRunIsTheNextLaunch) {
-    const json firstRuns = valueAfter({SWIPE_UP}, "settings.RunCounter");
+    const json firstRuns = valueAfter({CLOSE_WELCOME, SWIPE_UP}, "settings.RunCounter");
     ASSERT_TRUE(firstRuns.is_number_integer());
     const std::string saved = readFile(m_data.file("UserSettings.xml"));
     EXPECT_NE(saved.find("<Frequency>5.75</Frequency>"), std::string::npos) << saved;
@@ -341,7 +343,7 @@ TEST_F(TobrelSimTest, AMissingDataFolderIsCreated) {
 }
 
 TEST_F(TobrelSimTest, FrenchShowsTheCommaAfterASwipeUp) {
-    EXPECT_EQ(valueAfter({SWIPE_UP}, "widget.centerText.text", "--lang French"), "5,75");
+    EXPECT_EQ(valueAfter({CLOSE_WELCOME, SWIPE_UP}, "widget.centerText.text", "--lang French"), "5,75");
 }
 
 TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
@@ -359,11 +361,11 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
         {"--fps 30", {R"({"dt": 0.5})", R"({"frames": 3})"}, "clock", 1.5},
         // 100 px on a 960 px screen is a step; on the default 1920 px it would be too short.
         {"--screen 540x960",
-         {R"({"drag": {"from": [270, 350], "to": [270, 450], "seconds": 0.05}})"},
+         {CLOSE_WELCOME, R"({"drag": {"from": [270, 350], "to": [270, 450], "seconds": 0.05}})"},
          "settings.Frequency",
          5.75},
         {"",
-         {R"({"drag": {"from": [270, 700], "to": [270, 800], "seconds": 0.05}})"},
+         {CLOSE_WELCOME, R"({"drag": {"from": [270, 700], "to": [270, 800], "seconds": 0.05}})"},
          "settings.Frequency",
          5.5},
     };
@@ -389,6 +391,7 @@ TEST_F(TobrelSimTest, ABadOptionStopsBeforeAnyOutput) {
 TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
     const Script script = {
         getLine("safeArea").dump(),
+        CLOSE_WELCOME,
         R"({"press": "settingsButton"})",
         getLine("settingsPanel").dump(),
         R"({"resize": [1920, 1080]})",
@@ -416,9 +419,8 @@ TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
 
 TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
     const Script script = {
-        R"({"press": "startBttn"})",    R"({"run": 6.5})",
-        getLine("dim").dump(),          R"({"press": "nightDisplayButton"})",
-        getLine("nightDisplay").dump(),
+        CLOSE_WELCOME,         R"({"press": "startBttn"})",          R"({"run": 6.5})",
+        getLine("dim").dump(), R"({"press": "nightDisplayButton"})", getLine("nightDisplay").dump(),
     };
     const SimRun r = run(script);
     ASSERT_EQ(r.lines.size(), 2u);
@@ -432,6 +434,7 @@ TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
     const std::string frame = R"({"frames": 1})";
     EXPECT_EQ(valueAfter(
                   {
+                      CLOSE_WELCOME,
                       R"({"touch": [{"pos": [540, 700], "phase": "began", "id": 0}]})",
                       frame,
                       R"({"touch": [{"pos": [540, 900], "delta": [0, 200], "dt": 0.016, "phase": "moved"}]})",

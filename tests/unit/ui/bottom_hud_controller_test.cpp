@@ -34,12 +34,15 @@ TEST_F(BottomHUDTest, InfoButtonsFollowThePanels) {
 
 TEST_F(BottomHUDTest, ATextPanelDisablesTheInfoButtonsWhileItIsOpen) {
     launch();
+    // (The welcome page of the first launch has opened and closed once already.)
+    const int offs = log().count("enableInfoButtons False");
+    const int ons = log().count("enableInfoButtons True");
     app().onTextPanelOpen();
-    EXPECT_EQ(log().count("enableInfoButtons False"), 1);
+    EXPECT_EQ(log().count("enableInfoButtons False"), offs + 1);
     EXPECT_FALSE(infoUsable());
     EXPECT_FALSE(helpUsable());
     app().onTextPanelClosed();
-    EXPECT_EQ(log().count("enableInfoButtons True"), 1);
+    EXPECT_EQ(log().count("enableInfoButtons True"), ons + 1);
     EXPECT_TRUE(infoUsable());
     EXPECT_TRUE(helpUsable());
 }

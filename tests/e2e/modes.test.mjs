@@ -1,0 +1,84 @@
+// The mode selector: it unfolds into a column of four, a choice folds it, each of Target
+// and Advanced shows its help the first time, and it works from the keyboard.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { appSuite } from './support/suite.mjs';
+
+const suite = appSuite();
+const MODES = ['normal', 'target', 'advanced', 'yoga'];
+
+const opacity = (app, name) => app.widget(name).evaluate((el) => Number(el.style.opacity || 1));
+// How far the core has raised a slot, in CSS pixels (its transform's vertical move, y up).
+const rise = (app, name) => app.widget(name).evaluate((el) => -new DOMMatrixReadOnly(getComputedStyle(el).transform).f);
+
+async function unfold(app, current) {
+  await app.tap(`${current}ModeButton`);
+  await app.advance(400);
+}
+
+test('the four modes, each help page once, and the rhythm display following', async () => {
+  const app = await suite.open();
+  for (const mode of ['target', 'advanced', 'yoga']) assert.equal(await opacity(app, `${mode}ModeGroup`), 0);
+
+  await unfold(app, 'normal');
+  for (const [i, mode] of MODES.entries()) {
+    assert.equal(await opacity(app, `${mode}ModeGroup`), 1, mode);
+    assert.equal(await rise(app, `${mode}ModeSlot`), 55 * (i + 1), mode);
+  }
+  assert.equal(await app.text('modeText'), 'Normal');
+  assert.equal(await opacity(app, 'modeText'), 1);
+
+  const helpPages = { target: 'Target mode', advanced: 'Advanced mode', yoga: null };
+  let current = 'normal';
+  for (const mode of ['target', 'advanced', 'yoga']) {
+    if (current !== 'normal') await unfold(app, current);
+    await app.tap(`${mode}ModeButton`);
+    current = mode;
+    const page = helpPages[mode];
+    assert.equal(await app.panelOpen('infoPanel'), page !== null, mode);
+    if (page) {
+      assert.ok((await app.text('infoPanelText')).startsWith(page));
+      await app.tap('infoPanelCenterBttn');
+    }
+    await app.advance(1200);
+    assert.equal(await opacity(app, `${mode}ModeGroup`), 1);
+    assert.equal(await opacity(app, 'normalModeGroup'), 0);
+  }
+
+  // Back to Target: no help this time; the steady part of the bar shows.
+  await unfold(app, 'yoga');
+  await app.tap('targetModeButton');
+  assert.equal(await app.panelOpen('infoPanel'), false);
+  assert.equal(await app.widget('steadyDurBar').isVisible(), true);
+  assert.equal(await app.text('rightText'), '6');
+});
+
+test('the selector works from the keyboard and names each mode', async () => {
+  const app = await suite.open();
+  assert.equal(await app.widget('modeSelector').getAttribute('aria-label'), 'Breathing mode');
+  const names = [];
+  for (const mode of MODES) names.push(await app.widget(`${mode}ModeButton`).getAttribute('aria-label'));
+  assert.deepEqual(names, ['Normal', 'Target', 'Advanced', 'Yoga']);
+  // Folded, the hidden modes are out of the keyboard's way.
+  assert.equal(await app.widget('yogaModeGroup').evaluate((el) => el.inert), true);
+
+  await app.widget('normalModeButton').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(400);
+  assert.equal(await app.widget('yogaModeGroup').evaluate((el) => el.inert), false);
+  await app.widget('yogaModeButton').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(1200);
+  assert.equal(await app.text('modeText'), 'Yoga');
+  assert.equal(await app.widget('normalModeGroup').evaluate((el) => el.inert), true);
+});
+
+test('with reduced motion the selector unfolds at once', async () => {
+  const app = await suite.open();
+  await app.page.emulateMedia({ reducedMotion: 'reduce' });
+  await app.tap('normalModeButton');
+  await app.advance(32);
+  assert.equal(await rise(app, 'yogaModeSlot'), 220);
+  assert.equal(await opacity(app, 'yogaModeGroup'), 1);
+});
