@@ -26,7 +26,7 @@ function slide(app, name, value) {
 test('a ratio and a colour chosen in the settings are kept after a reload', async () => {
   const app = await suite.open();
   await app.advance(600);
-  assert.equal(await app.widget('settingsPanelAnimator').isVisible(), false);
+  assert.equal(await app.widget('settingsPanel').isHidden(), true);
   await open(app);
   assert.equal(await app.widget('mainPanel').getByRole('heading').textContent(), 'Settings');
   assert.equal(await app.widget('ratioSlider').getAttribute('aria-label'), 'Inhale / exhale ratio');
@@ -182,55 +182,64 @@ function choose(app, name, value) {
   }, value);
 }
 
-test('every option of every page is kept after a reload', async () => {
-  const app = await suite.open({ userAgent: ANDROID_USER_AGENT });
-  await open(app);
-  await choose(app, 'sessionUIDropdown', 1);
-  const page = async (button, back, change) => {
-    await app.tap(button);
-    await app.advance(SLIDE_MS);
-    await change();
-    await app.tap(back);
-    await app.advance(SLIDE_MS);
-  };
-  await page('audioButton', 'audioBackButton', async () => {
-    await choose(app, 'soundsetDropdown', 2);
-    await choose(app, 'playEndSessionSoundToggle', false);
-  });
-  await page('displayButton', 'displayBackButton', async () => {
-    await choose(app, 'breatherLimitsToggle', false);
-    await choose(app, 'breatherToggle', false);
-    await app.advance(32);
-    assert.equal(await app.widget('breatherLimitsToggle').isDisabled(), true);
-    await app.tap('breatherSwatch6');
-  });
-  await page('vibrationsButton', 'vibrationsBackButton', async () => {
-    await choose(app, 'endPhaseToggle', false);
-    assert.equal(await app.widget('inhaleSlider').isVisible(), true, 'Android takes lengths');
-    await slide(app, 'inhaleSlider', 7);
-    await slide(app, 'endSessionSlider', 20);
-    await app.advance(32);
-    assert.equal(await app.text('inhaleDurationText'), '175 ms');
-  });
-  await app.tap('settingsCloseButton');
-  await app.waitForStoredFile('UserSettings.xml', '<VibrateDurationEndInhale>175</VibrateDurationEndInhale>');
-  await app.reload();
+for (const locale of ['en-US', 'fr-FR']) {
+  test(`every option of every page is kept after a reload (${locale})`, async () => {
+    const app = await suite.open({ locale, userAgent: ANDROID_USER_AGENT });
+    await open(app);
+    await choose(app, 'sessionUIDropdown', 1);
+    await slide(app, 'ratioSlider', 3);
+    const page = async (button, back, change) => {
+      await app.tap(button);
+      await app.advance(SLIDE_MS);
+      await change();
+      await app.tap(back);
+      await app.advance(SLIDE_MS);
+    };
+    await page('audioButton', 'audioBackButton', async () => {
+      await choose(app, 'soundsetDropdown', 2);
+      await choose(app, 'playEndSessionSoundToggle', false);
+    });
+    await page('displayButton', 'displayBackButton', async () => {
+      await choose(app, 'breatherLimitsToggle', false);
+      await choose(app, 'breatherToggle', false);
+      await app.advance(32);
+      assert.equal(await app.widget('breatherLimitsToggle').isDisabled(), true);
+      await app.tap('breatherSwatch6');
+      await app.tap('backgroundSwatch1');
+      await choose(app, 'phaseWordToggle', true);
+    });
+    await page('vibrationsButton', 'vibrationsBackButton', async () => {
+      await choose(app, 'endPhaseToggle', false);
+      assert.equal(await app.widget('inhaleSlider').isVisible(), true, 'Android takes lengths');
+      await slide(app, 'inhaleSlider', 7);
+      await slide(app, 'endSessionSlider', 20);
+      await app.advance(32);
+      assert.equal(await app.text('inhaleDurationText'), '175 ms');
+    });
+    await app.tap('settingsCloseButton');
+    await app.waitForStoredFile('UserSettings.xml', '<VibrateDurationEndInhale>175</VibrateDurationEndInhale>');
+    await app.reload();
 
-  const value = (name) => app.widget(name).inputValue();
-  const checked = (name) => app.widget(name).isChecked();
-  assert.equal(await app.widget('sessionUIDropdown').evaluate((el) => el.selectedIndex), 1);
-  assert.equal(await app.widget('soundsetDropdown').evaluate((el) => el.selectedIndex), 2);
-  assert.equal(await checked('playEndSessionSoundToggle'), false);
-  assert.equal(await checked('breatherToggle'), false);
-  assert.equal(await checked('breatherLimitsToggle'), false);
-  assert.equal(await checked('endPhaseToggle'), false);
-  assert.equal(await checked('endSessionToggle'), true);
-  assert.equal(await value('inhaleSlider'), '7');
-  assert.equal(await value('endSessionSlider'), '20');
-  assert.equal(await app.text('endSessionDurationText'), '500 ms');
-  const frame = await app.widget('breatherColorHighlight6').evaluate((el) => getComputedStyle(el).borderColor);
-  assert.equal(frame, 'rgb(255, 255, 255)');
-});
+    const value = (name) => app.widget(name).inputValue();
+    const checked = (name) => app.widget(name).isChecked();
+    assert.equal(await app.widget('sessionUIDropdown').evaluate((el) => el.selectedIndex), 1);
+    assert.equal(await app.widget('soundsetDropdown').evaluate((el) => el.selectedIndex), 2);
+    assert.equal(await checked('playEndSessionSoundToggle'), false);
+    assert.equal(await checked('breatherToggle'), false);
+    assert.equal(await checked('breatherLimitsToggle'), false);
+    assert.equal(await checked('phaseWordToggle'), true);
+    assert.equal(await checked('endPhaseToggle'), false);
+    assert.equal(await value('ratioSlider'), '3');
+    assert.equal(await checked('endSessionToggle'), true);
+    assert.equal(await value('inhaleSlider'), '7');
+    assert.equal(await value('endSessionSlider'), '20');
+    assert.equal(await app.text('endSessionDurationText'), '500 ms');
+    for (const frame of ['breatherColorHighlight6', 'backgroundColorHighlight1']) {
+      const colour = await app.widget(frame).evaluate((el) => getComputedStyle(el).borderColor);
+      assert.equal(colour, 'rgb(255, 255, 255)', frame);
+    }
+  });
+}
 
 test('with reduced motion a page slide jumps instead of gliding', async () => {
   const app = await suite.open();
@@ -250,4 +259,41 @@ test('with reduced motion a page slide jumps instead of gliding', async () => {
   await app.advance(32);
   assert.equal(await app.widget('displayPanel').evaluate((el) => el.style.getPropertyValue('--x')), '0');
   assert.match(await offset(), inPlace);
+});
+
+test('the open settings panel holds the keyboard: focus inside, the screen behind inert, Escape closes', async () => {
+  const app = await suite.open();
+  await app.widget('settingsButton').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(32);
+  const focused = () => app.page.evaluate(() => document.activeElement?.dataset.widget ?? null);
+  assert.equal(await focused(), 'settingsCloseButton');
+  const inert = (name) =>
+    app.page.evaluate((n) => document.querySelector(`[data-widget="${n}"]`).closest('[inert]') !== null, name);
+  assert.equal(await inert('startBttn'), true);
+  assert.equal(await inert('ratioSlider'), false);
+
+  await app.tap('vibrationsButton');
+  await app.advance(SLIDE_MS);
+  await app.page.keyboard.press('Escape');
+  await app.advance(32);
+  assert.equal(await app.widget('settingsPanelAnimator').getAttribute('data-trigger'), 'Close');
+  assert.equal(await inert('startBttn'), false);
+  assert.equal(await focused(), 'settingsButton');
+
+  // Opened again with a sub-page in front, the focus goes to what is in sight.
+  await app.page.keyboard.press('Enter');
+  await app.advance(32);
+  assert.equal(await focused(), 'vibrationsBackButton');
+});
+
+test("the browser's back (a phone's back gesture) closes the settings, not the app", async () => {
+  const app = await suite.open();
+  const appUrl = app.page.url();
+  await open(app);
+  await app.page.goBack();
+  await app.advance(32);
+  assert.equal(await app.widget('settingsPanelAnimator').getAttribute('data-trigger'), 'Close');
+  assert.equal(app.page.url(), appUrl);
+  assert.equal(await app.widget('settingsGroup').getAttribute('data-passthrough'), '');
 });

@@ -6,9 +6,10 @@
 // size in data-scale-base moves by its transform alone (no custom property, no layout), and a
 // display bar moves its fill by a transform when the fill moves by a device pixel, with
 // aria-valuenow once a whole value. Control events go back to the core by widget number.
-// A text panel (class "panel", a dialog) opened by its "Open" trigger takes the focus and
-// makes the screen behind it inert; Escape, or the browser's back (a phone's back gesture),
-// presses its data-escape button; on "Close" the focus goes back to where it was. A scroll view (data-scroll) reports its heights to the
+// A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
+// "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
+// browser's back (a phone's back gesture), presses its data-escape button; on "Close" the
+// focus goes back to where it was. A scroll view (data-scroll) reports its heights to the
 // core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets: {
@@ -41,7 +42,7 @@ mergeInto(LibraryManager.library, {
     },
 
     openPanels: function () {
-      return Array.prototype.filter.call(document.querySelectorAll('.panel'), function (el) {
+      return Array.prototype.filter.call(document.querySelectorAll('.panel, [data-dialog]'), function (el) {
         return !el.hidden && el.getAttribute('data-trigger') === 'Open';
       });
     },
@@ -51,16 +52,25 @@ mergeInto(LibraryManager.library, {
       var open = TobrelWidgets.openPanels();
       var top = open[open.length - 1];
       Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
-        if (!el.classList.contains('panel') && !el.classList.contains('message-box')) el.inert = open.length > 0;
+        if (!TobrelWidgets.isDialog(el) && !el.classList.contains('message-box')) el.inert = open.length > 0;
       });
       while (TobrelWidgets.focusBefore.length > open.length) {
         var back = TobrelWidgets.focusBefore.pop();
         if (!top && back && back.isConnected && !back.disabled) back.focus();
       }
       if (top && !top.contains(document.activeElement)) {
-        var start = top.querySelector('[data-scroll]') || top.querySelector('button:not(:disabled)');
+        // The first button in sight: the settings panel's pages beside the one in front are not.
+        var start =
+          top.querySelector('[data-scroll]') ||
+          Array.prototype.find.call(top.querySelectorAll('button:not(:disabled)'), function (button) {
+            return button.checkVisibility({ visibilityProperty: true });
+          });
         if (start) start.focus({ preventScroll: true });
       }
+    },
+
+    isDialog: function (el) {
+      return el.classList.contains('panel') || el.hasAttribute('data-dialog');
     },
 
     panelTrigger: function (el, trigger) {
@@ -318,7 +328,7 @@ mergeInto(LibraryManager.library, {
           );
           break;
         case 'trigger':
-          if (el.classList.contains('panel')) TobrelWidgets.panelTrigger(el, value);
+          if (TobrelWidgets.isDialog(el)) TobrelWidgets.panelTrigger(el, value);
           el.setAttribute('data-trigger', value);
           break;
         case 'contentX':
@@ -352,7 +362,7 @@ mergeInto(LibraryManager.library, {
     if (!el) return;
     TobrelWidgets.bind(widget, el, kind);
     if (el.hasAttribute('data-scroll')) TobrelWidgets.observeScroll(widget, el);
-    if (el.classList.contains('panel') && !TobrelWidgets.keysBound) {
+    if (TobrelWidgets.isDialog(el) && !TobrelWidgets.keysBound) {
       document.addEventListener('keydown', TobrelWidgets.onKey);
       window.addEventListener('popstate', TobrelWidgets.onPopState);
       TobrelWidgets.keysBound = true;

@@ -194,7 +194,7 @@ TEST_F(InfoPanelTest, TheReviewButtonsSetReviewLaterAndClose) {
     } cases[] = {
         {"infoPanelLeftBttn", false, {}},
         {"infoPanelCenterBttn", true, {}},
-        {"infoPanelRightBttn", false, {"https://tobrel.app/review"}},
+        {"infoPanelRightBttn", false, {"https://tobrel.example.org/review"}},
     };
     for (const auto& c : cases) {
         launch();
