@@ -145,7 +145,7 @@ async function measure(
   });
 
   await tab.goto(server.url(path), { waitUntil: 'load' });
-  await begin(tab);
+  const ready = await begin(tab);
   // Let the page settle (first frames, the service worker's copy) before the window.
   await tab.waitForTimeout(1000);
   const m0 = await metrics(cdp);
@@ -175,6 +175,7 @@ async function measure(
       'long frames': f1[1] - f0[1],
       'loaded (KiB)': bytes / 1024,
       'first contentful paint (ms)': paint['first-contentful-paint'] ?? NaN,
+      'start control ready (ms)': ready ?? NaN,
       'JS heap (MiB)': m1.JSHeapUsedSize / (1024 * 1024),
       errors: session.consoleErrors.length,
       ...sound,
@@ -183,19 +184,25 @@ async function measure(
   };
 }
 
-// Tobrel is ready once the core has written its first frame (the rhythm's value); a first
-// launch's welcome page is closed with its OK button.
+// Tobrel is ready once the core has written its first frame (the rhythm's value): from then
+// on the start control works. Returns the time since navigation. A first launch's welcome
+// page is then closed with its OK button.
 async function appReady(tab) {
-  await tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '');
+  await tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '', null, {
+    polling: 5,
+  });
+  const ready = await tab.evaluate(() => performance.now());
   if ((await tab.locator('[data-widget="infoPanel"]').getAttribute('data-trigger')) === 'Open') {
     await tab.locator('[data-widget="infoPanelCenterBttn"]').tap();
   }
+  return ready;
 }
 
 // Then a user presses start.
 async function startSession(tab) {
-  await appReady(tab);
+  const ready = await appReady(tab);
   await tab.locator('[data-widget="startBttn"]').tap();
+  return ready;
 }
 
 // The same with the sound turned off first, with the sound button.
