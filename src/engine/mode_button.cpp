@@ -34,8 +34,11 @@ TweenHandle ModeButton::startSlide(int yOffset) {
     return m_sequence;
 }
 
+// Every button of the unfolded column folds the selector when tapped, so each reads as
+// expanded; folded, only the current mode's button is reachable and it reads as collapsed.
 void ModeButton::show(int yOffset) {
     TweenHandle sequence = startSlide(yOffset);
+    if (button != nullptr) button->setExpanded(true);
     if (group == nullptr) return;
     joinFade(*sequence, *group, 1.0f, animDuration);
     group->setInteractable(true);
@@ -46,6 +49,7 @@ void ModeButton::show(int yOffset) {
 // the selector again.
 void ModeButton::hide(int yOffset, bool interactable) {
     TweenHandle sequence = startSlide(yOffset);
+    if (button != nullptr) button->setExpanded(false);
     if (interactable || group == nullptr) return;
     joinFade(*sequence, *group, 0.0f, animDuration);
     group->setInteractable(false);

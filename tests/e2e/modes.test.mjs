@@ -8,7 +8,6 @@ import { appSuite } from './support/suite.mjs';
 const suite = appSuite();
 const MODES = ['normal', 'target', 'advanced', 'yoga'];
 
-const opacity = (app, name) => app.widget(name).evaluate((el) => Number(el.style.opacity || 1));
 // How far the core has raised a slot, in CSS pixels (its transform's vertical move, y up).
 const rise = (app, name) => app.widget(name).evaluate((el) => -new DOMMatrixReadOnly(getComputedStyle(el).transform).f);
 
@@ -19,15 +18,15 @@ async function unfold(app, current) {
 
 test('the four modes, each help page once, and the rhythm display following', async () => {
   const app = await suite.open();
-  for (const mode of ['target', 'advanced', 'yoga']) assert.equal(await opacity(app, `${mode}ModeGroup`), 0);
+  for (const mode of ['target', 'advanced', 'yoga']) assert.equal(await app.opacity(`${mode}ModeGroup`), 0);
 
   await unfold(app, 'normal');
   for (const [i, mode] of MODES.entries()) {
-    assert.equal(await opacity(app, `${mode}ModeGroup`), 1, mode);
+    assert.equal(await app.opacity(`${mode}ModeGroup`), 1, mode);
     assert.equal(await rise(app, `${mode}ModeSlot`), 55 * (i + 1), mode);
   }
   assert.equal(await app.text('modeText'), 'Normal');
-  assert.equal(await opacity(app, 'modeText'), 1);
+  assert.equal(await app.opacity('modeText'), 1);
 
   const helpPages = { target: 'Target mode', advanced: 'Advanced mode', yoga: null };
   let current = 'normal';
@@ -42,8 +41,8 @@ test('the four modes, each help page once, and the rhythm display following', as
       await app.tap('infoPanelCenterBttn');
     }
     await app.advance(1200);
-    assert.equal(await opacity(app, `${mode}ModeGroup`), 1);
-    assert.equal(await opacity(app, 'normalModeGroup'), 0);
+    assert.equal(await app.opacity(`${mode}ModeGroup`), 1);
+    assert.equal(await app.opacity('normalModeGroup'), 0);
   }
 
   // Back to Target: no help this time; the steady part of the bar shows.
@@ -63,15 +62,21 @@ test('the selector works from the keyboard and names each mode', async () => {
   // Folded, the hidden modes are out of the keyboard's way.
   assert.equal(await app.widget('yogaModeGroup').evaluate((el) => el.inert), true);
 
+  const expanded = (mode) => app.widget(`${mode}ModeButton`).getAttribute('aria-expanded');
+  assert.equal(await expanded('normal'), 'false');
+
   await app.widget('normalModeButton').focus();
   await app.page.keyboard.press('Enter');
   await app.advance(400);
   assert.equal(await app.widget('yogaModeGroup').evaluate((el) => el.inert), false);
+  for (const mode of MODES) assert.equal(await expanded(mode), 'true', mode);
   await app.widget('yogaModeButton').focus();
   await app.page.keyboard.press('Enter');
   await app.advance(1200);
   assert.equal(await app.text('modeText'), 'Yoga');
   assert.equal(await app.widget('normalModeGroup').evaluate((el) => el.inert), true);
+  // The new mode's button is the one that opens the selector now, and it is folded.
+  assert.equal(await expanded('yoga'), 'false');
 });
 
 test('with reduced motion the selector unfolds at once', async () => {
@@ -80,5 +85,5 @@ test('with reduced motion the selector unfolds at once', async () => {
   await app.tap('normalModeButton');
   await app.advance(32);
   assert.equal(await rise(app, 'yogaModeSlot'), 220);
-  assert.equal(await opacity(app, 'yogaModeGroup'), 1);
+  assert.equal(await app.opacity('yogaModeGroup'), 1);
 });

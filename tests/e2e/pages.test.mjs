@@ -8,7 +8,6 @@ import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
 
-const focusedWidget = (app) => app.page.evaluate(() => document.activeElement?.closest('[data-widget]')?.dataset.widget);
 
 for (const [locale, language, title] of [
   ['en-US', 'English', 'Welcome to Tobrel'],
@@ -21,7 +20,7 @@ for (const [locale, language, title] of [
     assert.equal(await app.text('infoPanelCenterBttnText'), stringOf(language, 'ok'));
     assert.equal(await app.widget('infoPanelLeftBttn').isDisabled(), true);
     // The page is a dialog: it has the focus, and the screen behind it is out of reach.
-    assert.equal(await focusedWidget(app), 'infoPanelScroll');
+    assert.equal(await app.focusedWidget(), 'infoPanelScroll');
     assert.equal(await app.widget('startBttn').evaluate((el) => el.closest('[inert]') !== null), true);
 
     await app.tap('infoPanelCenterBttn');
@@ -52,7 +51,7 @@ test('the help reads page by page, and Escape closes it back to its button', asy
   await app.page.keyboard.press('Escape');
   await app.advance(16);
   assert.equal(await app.panelOpen('infoPanel'), false);
-  assert.equal(await focusedWidget(app), 'helpButton');
+  assert.equal(await app.focusedWidget(), 'helpButton');
   // Opened again, the help is where the user left it.
   await app.tap('helpButton');
   assert.ok((await app.text('infoPanelText')).startsWith('Help 4 of 4'));

@@ -9,7 +9,9 @@
 // A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
 // "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
 // browser's back (a phone's back gesture), presses its data-escape button; on "Close" the
-// focus goes back to where it was. A scroll view (data-scroll) reports its heights to the
+// focus goes back to where it was. A modal layer (data-modal: the lock screen while it
+// shows, the gesture guide's close control while it is usable) does the same, Escape pressing
+// it when it is data-escape itself. A scroll view (data-scroll) reports its heights to the
 // core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets: {
@@ -92,11 +94,16 @@ mergeInto(LibraryManager.library, {
       TobrelWidgets.dialogsChanged = true;
     },
 
-    // The topmost open panel's escape button, or null.
+    // The topmost open panel's escape button, else a shown modal layer's that is one, or null.
     escapeButton: function () {
       var open = TobrelWidgets.openPanels();
       var top = open[open.length - 1];
       var escape = top && top.querySelector('[data-escape]');
+      if (!top && TobrelWidgets.modals) {
+        TobrelWidgets.modals.forEach(function (state, el) {
+          if (el.hasAttribute('data-escape')) escape = el;
+        });
+      }
       return escape && !escape.disabled ? escape : null;
     },
 
@@ -190,19 +197,21 @@ mergeInto(LibraryManager.library, {
       else el.textContent = value;
     },
 
-    // A modal layer (data-modal) that shows makes everything beside it inert and takes the
-    // focus; when it goes, the focus goes back where it was.
+    // A modal layer (data-modal) that shows, or a modal button that becomes usable, makes
+    // everything beside its layer of the screen inert and takes the focus; when it goes, the
+    // focus goes back where it was.
     modal: function (el, show) {
       var modals = TobrelWidgets.modals || (TobrelWidgets.modals = new Map());
       if (show && !modals.has(el)) {
-        var inerted = Array.prototype.filter.call(el.parentElement.children, function (sibling) {
-          return sibling !== el && !sibling.inert;
+        var layer = el.closest('.screen > *') || el;
+        var inerted = Array.prototype.filter.call(layer.parentElement.children, function (sibling) {
+          return sibling !== layer && !sibling.inert;
         });
         inerted.forEach(function (sibling) {
           sibling.inert = true;
         });
         modals.set(el, { inerted: inerted, focus: document.activeElement });
-        var first = el.querySelector('input, button, select, [tabindex]');
+        var first = el.matches('button') ? el : el.querySelector('input, button, select, [tabindex]');
         if (first) first.focus();
       } else if (!show && modals.has(el)) {
         var state = modals.get(el);
@@ -277,13 +286,17 @@ mergeInto(LibraryManager.library, {
       switch (property) {
         case 'shown':
           el.hidden = !value;
-          if (el.hasAttribute('data-modal')) TobrelWidgets.modal(el, value);
+          // A modal button follows whether it is usable instead (it shows throughout).
+          if (el.hasAttribute('data-modal') && kind !== 'button') TobrelWidgets.modal(el, value);
           break;
         case 'accessibleName':
           el.setAttribute('aria-label', value);
           break;
         case 'accessibleValue':
           el.setAttribute('aria-valuetext', value);
+          break;
+        case 'expanded':
+          el.setAttribute('aria-expanded', String(value));
           break;
         case 'text':
           TobrelWidgets.text(el, value);
@@ -303,6 +316,7 @@ mergeInto(LibraryManager.library, {
         case 'interactable':
           if (kind === 'button' || kind === 'slider' || kind === 'toggle' || kind === 'dropdown') {
             el.disabled = !value;
+            if (el.hasAttribute('data-modal')) TobrelWidgets.modal(el, value);
           } else {
             el.toggleAttribute('data-noninteractable', !value);
             // A group that hides its controls takes them out of the keyboard's and the reader's way.

@@ -77,6 +77,12 @@ void Button::setImageDrawn(bool drawn) {
 void Button::setPicture(const std::string& picture) {
     if (assign(m_picture, picture)) markDirty(PICTURE);
 }
+void Button::setExpanded(bool expanded) {
+    if (m_expanded != expanded) {
+        m_expanded = expanded;
+        markDirty(EXPANDED);
+    }
+}
 void Button::click() {
     if (!acceptsInput()) {
         return;
@@ -92,6 +98,7 @@ void Button::write(WidgetSink& sink, std::uint32_t mask) const {
     if ((mask & INTERACTABLE) != 0) sink.setBool(name(), "interactable", m_interactable);
     if ((mask & DRAWN) != 0) sink.setBool(name(), "drawn", m_imageDrawn);
     if ((mask & PICTURE) != 0) sink.setText(name(), "picture", m_picture);
+    if ((mask & EXPANDED) != 0 && m_expanded) sink.setBool(name(), "expanded", *m_expanded);
 }
 
 // Slider

@@ -3,6 +3,7 @@
 // The toolkit's controls, each a plain retained state with its host properties.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     void setImageDrawn(bool drawn);
     const std::string& picture() const { return m_picture; }
     void setPicture(const std::string& picture);
+    // Whether the part of the screen this button opens is open now. Only a button that opens
+    // something has the state: the first call makes it one.
+    std::optional<bool> expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
 
     // A tap from the host: runs the bindings when the button accepts input.
     void click();
@@ -91,6 +96,7 @@ private:
     bool m_interactable = true;
     bool m_imageDrawn = true;
     std::string m_picture;
+    std::optional<bool> m_expanded;
 };
 
 class Slider : public Widget {

@@ -91,6 +91,7 @@ protected:
         LAYOUT = 1u << 14,
         ACCESSIBLE_NAME = 1u << 15,
         ACCESSIBLE_VALUE = 1u << 16,
+        EXPANDED = 1u << 17,
         ALL = 0xffffffffu,
     };
     void markDirty(std::uint32_t properties);

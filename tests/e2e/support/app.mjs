@@ -97,6 +97,16 @@ export class TobrelApp {
     return this.widget(name).textContent();
   }
 
+  // The opacity the core gave a widget (1 until it gives one).
+  opacity(name) {
+    return this.widget(name).evaluate((el) => Number(el.style.opacity || 1));
+  }
+
+  // The widget that holds the keyboard's focus, by name.
+  focusedWidget() {
+    return this.page.evaluate(() => document.activeElement?.closest('[data-widget]')?.dataset.widget);
+  }
+
   // The scale the core gave the breather (its transform's scale times its designed size),
   // and the size it is drawn at.
   async breather() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/mode_button.hpp"
 #include "support/sim_fixture.hpp"
 #include "text/info_panel_controller.hpp"
@@ -37,6 +39,8 @@ protected:
     float alpha(const char* stem) { return widget<OpacityGroup>(std::string(stem) + "ModeGroup").alpha(); }
     bool tappable(const char* stem) { return widget<Button>(button(stem)).acceptsInput(); }
     Color tint(const char* stem) { return widget<Image>(std::string(stem) + "ModeImage").color(); }
+    // What a screen reader hears of the button: whether the selector it opens is open.
+    std::optional<bool> expanded(const char* stem) { return widget<Button>(button(stem)).expanded(); }
     const char* stemOf(Mode mode) {
         for (const auto& b : BUTTONS) {
             if (b.mode == mode) return b.stem;
@@ -51,6 +55,7 @@ protected:
             EXPECT_FLOAT_EQ(height(b.stem), 0.0f) << b.stem;
             EXPECT_FLOAT_EQ(alpha(b.stem), current ? 1.0f : 0.0f) << b.stem;
             EXPECT_EQ(tappable(b.stem), current) << b.stem;
+            EXPECT_EQ(expanded(b.stem), std::optional<bool>(false)) << b.stem;
             EXPECT_EQ(widget<OpacityGroup>(std::string(b.stem) + "ModeGroup").blocksTouches(), current);
         }
     }
@@ -82,6 +87,7 @@ TEST_F(ModeSelectorTest, UnfoldingRaisesTheColumnAndFadesInTheLabel) {
         EXPECT_FLOAT_EQ(height(b.stem), b.unfolded) << b.stem;
         EXPECT_FLOAT_EQ(alpha(b.stem), 1.0f) << b.stem;
         EXPECT_TRUE(tappable(b.stem)) << b.stem;
+        EXPECT_EQ(expanded(b.stem), std::optional<bool>(true)) << b.stem;
     }
     EXPECT_FLOAT_EQ(labelAlpha(), 1.0f);
 }
