@@ -1,7 +1,7 @@
 // Soak: a two-hour session with frame times jittered between 8 and 50 ms and a few stalls of
 // several seconds. Prints the largest drift of the cycle ends against the ideal schedule,
-// away from the stalls and right after them, and the memory the process holds at the start
-// and at the end.
+// away from the stalls and right after them, and the memory the process holds at the start,
+// once everything has been used once, and at the end.
 
 #include <unistd.h>
 
@@ -32,6 +32,8 @@ struct Stall {
     double seconds;
 };
 constexpr Stall STALLS[] = {{1200.0, 3.0}, {3000.0, 5.0}, {4800.0, 8.0}, {6600.0, 4.0}};
+// Memory is also read this far into the session, once everything has been used once.
+constexpr double WARM_AFTER = 600.0;
 // Cycle ends within this many cycles after a stall count as "right after" it.
 constexpr int RECOVERY_CYCLES = 3;
 
@@ -69,6 +71,7 @@ int main() {
     double driftAfter = 0.0;
     int cycles = 0;
     long frames = 0;
+    long memoryWarm = 0;
     int counter = app.breather().PhaseCounter();
     while (app.app().timerState() != TimerState::Completed) {
         const double now = app.host().clock.exactTime() - start;
@@ -80,6 +83,7 @@ int main() {
         app.setFrameTime(static_cast<float>(dt));
         app.frame();
         ++frames;
+        if (memoryWarm == 0 && now >= WARM_AFTER) memoryWarm = residentKiB();
         if (app.breather().PhaseCounter() == counter) continue;
         counter = app.breather().PhaseCounter();
         if (counter % 2 != 0) continue;
@@ -89,7 +93,10 @@ int main() {
         const double drift = std::abs(end - cycle * std::round(end / cycle));
         double& worst = end - lastStallEnd < RECOVERY_CYCLES * cycle ? driftAfter : driftAway;
         worst = std::max(worst, drift);
+        // What the simulated host records for tests is no memory of the app's.
         app.host().log.clear();
+        app.host().audio.clearEvents();
+        app.host().vibration.clearRecords();
     }
     const long memoryAtEnd = residentKiB();
 
@@ -102,6 +109,7 @@ int main() {
     std::printf("  largest drift of a cycle end from the ideal schedule:\n");
     std::printf("    away from the stalls                 %8.1f ms\n", driftAway * 1000.0);
     std::printf("    within %d cycles after a stall        %8.1f ms\n", RECOVERY_CYCLES, driftAfter * 1000.0);
-    std::printf("  resident memory: %ld KiB at the start, %ld KiB at the end\n", memoryAtStart, memoryAtEnd);
+    std::printf("  resident memory: %ld KiB at the start, %ld KiB after %.0f minutes, %ld KiB at the end\n",
+                memoryAtStart, memoryWarm, WARM_AFTER / 60.0, memoryAtEnd);
     return 0;
 }

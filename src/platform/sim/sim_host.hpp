@@ -119,6 +119,8 @@ public:
     SimAudioSource* source(const std::string& name) const;
     // Every play and stop of every source, in order.
     const std::vector<AudioEvent>& events() const { return m_events; }
+    // Forgets the events, for long runs that read none.
+    void clearEvents() { m_events.clear(); }
 
 private:
     const SimClock& m_clock;
@@ -178,6 +180,8 @@ public:
     void setHasVibrator(bool has) { m_hasVibrator = has; }
     void setHapticSupported(bool supported) { m_hapticSupported = supported; }
     const std::vector<VibrationRecord>& records() const { return m_records; }
+    // Forgets the records, for long runs that read none.
+    void clearRecords() { m_records.clear(); }
 
 private:
     const SimClock& m_clock;
