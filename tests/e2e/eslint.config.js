@@ -17,7 +17,7 @@ const browser = {
   self: 'readonly', caches: 'readonly', fetch: 'readonly', URL: 'readonly', Response: 'readonly',
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
-  ResizeObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
+  ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
