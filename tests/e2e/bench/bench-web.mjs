@@ -207,16 +207,13 @@ async function measure(
 
 // Tobrel is ready once the core has written its first frame: from then on the start control
 // works. Returns the time from navigation to then. The welcome page that a first launch
-// (each round's fresh context) opens in its first frames is then closed with its OK button,
-// pressed again while the page stays (a press while it still fades in is not taken).
+// (each round's fresh context) opens in its first frames is then closed with its OK button.
 async function appReady(tab) {
   await tab.waitForFunction(() => window.__benchFirstFrame !== undefined);
   const ready = await tab.evaluate(() => window.__benchFirstFrame);
   const welcome = tab.locator('[data-widget="infoPanel"][data-trigger="Open"]');
-  let shown = await welcome.waitFor({ timeout: 2000 }).then(() => true, () => false);
-  for (let presses = 0; shown && presses < 10; presses++) {
+  if (await welcome.waitFor({ timeout: 2000 }).then(() => true, () => false)) {
     await tab.locator('[data-widget="infoPanelCenterBttn"]').tap();
-    shown = await welcome.waitFor({ state: 'detached', timeout: 500 }).then(() => false, () => true);
   }
   return ready;
 }
