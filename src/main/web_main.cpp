@@ -108,7 +108,10 @@ double tobrel_web_frame(double nowMilliseconds) {
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
     a.resting = false;
-    if (a.host.input.touchCount() > 0 || a.scene->hasWork()) return 0.0;
+    if (a.host.input.touchCount() > 0 || a.scene->hasWork() ||
+        (a.scene->countsTimeAtRest() && !a.sink.playsMotions())) {
+        return 0.0;
+    }
     a.resting = true;
     a.restCountsTime = a.scene->countsTimeAtRest();
     const std::optional<float> due = a.scene->nextWakeTime();

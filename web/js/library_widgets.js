@@ -456,6 +456,10 @@ mergeInto(LibraryManager.library, {
     TobrelWidgets.write(widget, 'trigger', UTF8ToString(trigger, triggerLength));
   },
 
+  tobrel_js_widget_motions_supported: function () {
+    return typeof Element.prototype.animate === 'function' ? 1 : 0;
+  },
+
   tobrel_js_widget_motion__deps: ['$TobrelWidgets'],
   tobrel_js_widget_motion: function (widget, property, samples, count, start, duration) {
     TobrelWidgets.motion(widget, HEAPF32.slice(samples >> 2, (samples >> 2) + count), start, duration);

@@ -57,6 +57,8 @@ void tobrel_js_widget_text_list(int widget, int property, const char* const* tex
 void tobrel_js_widget_trigger(int widget, const char* trigger, int triggerLength);
 // `property` of `widget` follows `samples` (evenly spaced in time) from the page time
 // `startMilliseconds` for `durationMilliseconds`; no samples: it stands still again.
+// 1 when the page can play motions (it has Web Animations).
+int tobrel_js_widget_motions_supported();
 void tobrel_js_widget_motion(int widget, int property, const float* samples, int count,
                              double startMilliseconds, double durationMilliseconds);
 void tobrel_js_widgets_apply();

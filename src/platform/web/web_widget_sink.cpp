@@ -72,7 +72,13 @@ void WebWidgetSink::fireTrigger(const std::string& widget, std::string_view trig
     tobrel_js_widget_trigger(numberOf(widget), trigger.data(), static_cast<int>(trigger.size()));
 }
 
+bool WebWidgetSink::playsMotions() const {
+    static const bool supported = tobrel_js_widget_motions_supported() != 0;
+    return supported;
+}
+
 void WebWidgetSink::setMotion(const std::string& widget, std::string_view property, const Motion* motion) {
+    if (!playsMotions()) return;
     if (motion == nullptr || m_clock == nullptr || !(motion->seconds > 0.0f)) {
         tobrel_js_widget_motion(numberOf(widget), propertyNumber(property), nullptr, 0, 0.0, 0.0);
         return;

@@ -38,6 +38,8 @@ public:
     // clock: its numbers are sampled here, so that one curve serves the core and the page.
     void setMotion(const std::string& widget, std::string_view property, const Motion* motion) override;
     void setClock(const WebClock& clock) { m_clock = &clock; }
+    // Whether the page plays motions; a page that cannot needs every frame of a session.
+    bool playsMotions() const;
 
 private:
     int numberOf(const std::string& widget) const;
