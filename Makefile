@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 180
 TRIAL_ROUNDS ?= 300
 ASAN_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test build sim bench bench-web dist web setup clean format fuzz trial
+.PHONY: run test build sim bench bench-web lighthouse dist web setup clean format fuzz trial
 
 run: web
 	tools/run-web $(HOST) $(PORT)
@@ -68,6 +68,12 @@ bench-web:
 	tools/setup e2e
 	tools/build-web
 	node tests/e2e/bench/bench-web.mjs
+
+# Lighthouse's mobile performance audit of the site as `make run` serves it (not a test).
+lighthouse:
+	tools/setup e2e
+	tools/build-web
+	tools/lighthouse/run
 
 format:
 	find src tools tests bench -name '*.[ch]pp' | xargs clang-format -i

@@ -1,5 +1,5 @@
 # The web host: the core built with Emscripten into a static, installable, offline site in
-# build/web/ (index.html, style sheet, scripts, icons, manifest, service worker, and
+# build/web/ (index.html with its style sheet, scripts, icons, manifest, service worker, and
 # tobrel.js/.wasm/.data). Included by the top CMakeLists.txt when building with Emscripten;
 # also run as a script at build time (cmake -P) to assemble the site around the program.
 
@@ -24,6 +24,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
       configure_file("${TOBREL_WEB_SOURCE}/${f}" "${TOBREL_SITE}/${f}" COPYONLY)
     endif()
   endforeach()
+
+  # The style sheet goes into the page, so that the first frame waits for no other file.
+  execute_process(COMMAND "${TOBREL_NODE}" "${TOBREL_SOURCE}/tools/inline-style.mjs" "${TOBREL_SITE}"
+                  RESULT_VARIABLE inlined)
+  if(NOT inlined EQUAL 0)
+    message(FATAL_ERROR "the style sheet could not be put into the page")
+  endif()
 
   # The service worker caches every file of the site when installed, but the sound clips
   # only as they are fetched; its cache is named after all their contents, so that any
@@ -101,10 +108,13 @@ target_link_options(tobrel PRIVATE
   # The sound clips are fetched by the page, one set at a time.
   "SHELL:--exclude-file *.mp3")
 
-# The site around the program: the page, its style, scripts, icons, manifest and worker.
+# The site around the program: the page (with its style inside), scripts, icons, manifest and
+# worker. Node runs the build's own scripts, as it runs Emscripten.
+find_program(NODE_JS_EXECUTABLE NAMES nodejs node REQUIRED)
 add_custom_target(tobrel_site ALL
   COMMAND ${CMAKE_COMMAND} -DTOBREL_WEB_SOURCE=${CMAKE_SOURCE_DIR}/web -DTOBREL_SITE=${TOBREL_SITE_DIR}
-          -DTOBREL_RESOURCES=${CMAKE_SOURCE_DIR}/resources
+          -DTOBREL_RESOURCES=${CMAKE_SOURCE_DIR}/resources -DTOBREL_SOURCE=${CMAKE_SOURCE_DIR}
+          -DTOBREL_NODE=${NODE_JS_EXECUTABLE}
           -P ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Assembling the site in ${TOBREL_SITE_DIR}"
   VERBATIM)

@@ -56,7 +56,7 @@ export default [
     languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: browser },
   },
   {
-    files: ['tests/e2e/**/*.mjs', 'tests/e2e/eslint.config.js', 'tools/*.mjs'],
+    files: ['tests/e2e/**/*.mjs', 'tests/e2e/eslint.config.js', 'tools/**/*.mjs'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { ...node, ...browser } },
   },
 ];

@@ -16,20 +16,31 @@ mergeInto(LibraryManager.library, {
     },
 
     context: null,
+    decoder: null,
     clips: [null], // number -> { file, buffer, loading, failed }; 0 is no clip
     clipNumbers: {}, // file -> number
     sources: [null], // number -> { clip, volume, gain, node, envelope, pending, playing }
 
-    // One context for the page, made when the first clip is named (decoding needs it). It
-    // stays suspended until a press on the page: browsers allow sound only after one, and
-    // the iPhone only in the handler of the press itself, where a silent sound unlocks it.
+    // One context for the page, made by the first press on the page (or the first play):
+    // opening the audio output holds the main thread for tens of milliseconds, which must not
+    // delay the first frame, and browsers allow sound only after a press anyway. The iPhone
+    // allows it only in the handler of the press itself, where a silent sound unlocks it.
     audioContext: function () {
       if (TobrelAudio.context) return TobrelAudio.context;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return null;
-      var context = (TobrelAudio.context = new Context());
+      return (TobrelAudio.context = new Context());
+    },
+
+    // Listens for the presses that make the context and let it sound (once, with the first source).
+    listening: false,
+    listenForPresses: function () {
+      if (TobrelAudio.listening) return;
+      TobrelAudio.listening = true;
       var unlocked = false;
       var unlock = function () {
+        var context = TobrelAudio.audioContext();
+        if (!context) return;
         // 'interrupted' on the iPhone after a call or an alarm.
         if (context.state !== 'running') context.resume();
         if (unlocked) return;
@@ -42,14 +53,24 @@ mergeInto(LibraryManager.library, {
       ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
         document.addEventListener(type, unlock, { capture: true, passive: true });
       });
-      return context;
+    },
+
+    // What decodes the clips: the page's context once made, before that an offline one
+    // (no audio output), at the rate of most phones' output. A buffer plays in any context.
+    decoding: function () {
+      if (TobrelAudio.context) return TobrelAudio.context;
+      if (!TobrelAudio.decoder) {
+        var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        if (Offline) TobrelAudio.decoder = new Offline(1, 1, 48000);
+      }
+      return TobrelAudio.decoder;
     },
 
     // Fetches and decodes a clip once; a failure is told once and leaves the clip silent.
     load: function (clip) {
       if (clip.buffer || clip.failed) return Promise.resolve();
       if (clip.loading) return clip.loading;
-      var context = TobrelAudio.audioContext();
+      var context = TobrelAudio.decoding();
       if (!context) {
         clip.failed = true;
         return Promise.resolve();
@@ -135,6 +156,7 @@ mergeInto(LibraryManager.library, {
 
   tobrel_js_audio_source_create__deps: ['$TobrelAudio'],
   tobrel_js_audio_source_create: function () {
+    TobrelAudio.listenForPresses();
     TobrelAudio.sources.push({
       clip: 0,
       volume: 1,

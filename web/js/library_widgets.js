@@ -189,7 +189,10 @@ mergeInto(LibraryManager.library, {
       if (!/^[A-Za-z0-9_-]+$/.test(name)) return;
       el.setAttribute('data-picture', name);
       var img = el.tagName === 'IMG' ? el : el.querySelector('img');
-      if (img) img.src = 'icons/' + name + '.svg';
+      // The page already shows most pictures: setting the same address again would load
+      // and paint the image anew.
+      var src = 'icons/' + name + '.svg';
+      if (img && img.getAttribute('src') !== src) img.src = src;
     },
 
     // A label's text: its own text node changes, the element keeps its children.
