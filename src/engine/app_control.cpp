@@ -172,9 +172,10 @@ void AppControl::update() {
     }
 }
 
-// Without input the frame step changes something only while a session runs, while settings
-// are pending, when the sleep time-out is due back, or when swipes wait for the fingers to
-// leave (the next frame without a finger allows them).
+// Without input the frame step changes something only while a session runs (between its
+// wake times, only along its motions), while settings are pending, when the sleep time-out
+// is due back, or when swipes wait for the fingers to leave (the next frame without a finger
+// allows them).
 bool AppControl::hasWork() const {
     return (m_timerState == TimerState::Running && !sessionRestsUntilWake()) || m_settingsChanged ||
            m_waitForAudioStoppedToSleep || (!m_allowSwipe && m_allowSwipeWhenFingerUp);
