@@ -1,5 +1,7 @@
 #include "app/scene.hpp"
 
+#include <algorithm>
+
 #include "app/outbound_addresses.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_switch_button.hpp"
@@ -756,6 +758,20 @@ bool Scene::hasWork() const {
 
 std::optional<float> Scene::nextDelayedCall() const {
     return m_delayedCalls.nextDueTime();
+}
+
+std::optional<float> Scene::nextWakeTime() const {
+    std::optional<float> next = nextDelayedCall();
+    for (const Component* component : m_updateOrder) {
+        const std::optional<float> wake = component->wakeTime();
+        if (wake && (!next || *wake < *next)) next = wake;
+    }
+    return next;
+}
+
+bool Scene::countsTimeAtRest() const {
+    return std::any_of(m_updateOrder.begin(), m_updateOrder.end(),
+                       [](const Component* component) { return component->wakeTime().has_value(); });
 }
 
 void Scene::setBackground(bool inBackground) {

@@ -37,6 +37,12 @@ public:
     bool hasWork() const;
     // The clock time at which the earliest delayed call is due, or nothing.
     std::optional<float> nextDelayedCall() const;
+    // When a host at rest must run a frame again without input: the earliest delayed call or
+    // component wake time, or nothing.
+    std::optional<float> nextWakeTime() const;
+    // Whether time counts in the frames a host at rest skips (some component has a wake
+    // time): it then runs them, unshown, when it wakes, so that every frame still runs.
+    bool countsTimeAtRest() const;
     void setBackground(bool inBackground);
     // The host reports a new screen size (a rotation, a split screen): the screen-sized
     // element tells every safe-area frame to lay itself out again.

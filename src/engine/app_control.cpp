@@ -1,6 +1,7 @@
 #include "engine/app_control.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/settings_file.hpp"
@@ -154,9 +155,14 @@ void AppControl::update() {
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
             completeSession();
-        } else if (breather != nullptr) {
-            breather->Breathe();
+        } else {
+            if (breather != nullptr) breather->Breathe();
+            if (topHUDCtrl != nullptr) topHUDCtrl->moveWithSession(m_sessionTotalElapsedTime);
         }
+    }
+    if (m_timerState != TimerState::Running) {
+        if (breather != nullptr) breather->holdStill();
+        if (topHUDCtrl != nullptr) topHUDCtrl->holdStill();
     }
 
     // 5. The completion event, once per completion.
@@ -166,12 +172,32 @@ void AppControl::update() {
     }
 }
 
-// Without input the frame step changes something only while a session runs, while settings
-// are pending, when the sleep time-out is due back, or when swipes wait for the fingers to
-// leave (the next frame without a finger allows them).
+// Without input the frame step changes something only while a session runs (between its
+// wake times, only along its motions), while settings are pending, when the sleep time-out
+// is due back, or when swipes wait for the fingers to leave (the next frame without a finger
+// allows them).
 bool AppControl::hasWork() const {
-    return m_timerState == TimerState::Running || m_settingsChanged || m_waitForAudioStoppedToSleep ||
-           (!m_allowSwipe && m_allowSwipeWhenFingerUp);
+    return (m_timerState == TimerState::Running && !sessionRestsUntilWake()) || m_settingsChanged ||
+           m_waitForAudioStoppedToSleep || (!m_allowSwipe && m_allowSwipeWhenFingerUp);
+}
+
+// A running session changes nothing but its motions (the breather's, the progress bar's)
+// until its next wake time, once the counter shows the elapsed time.
+bool AppControl::sessionRestsUntilWake() const {
+    return breather != nullptr && breather->phaseEndTime().has_value() && topHUDCtrl != nullptr &&
+           topHUDCtrl->showsElapsed(m_sessionTotalElapsedTime);
+}
+
+// The next of: the phase's end, the counter's next second, the dimming of the controls and
+// the session's end.
+std::optional<float> AppControl::wakeTime() const {
+    if (m_timerState != TimerState::Running || !sessionRestsUntilWake()) return std::nullopt;
+    const float clock = context().host.clock.time();
+    const float elapsed = m_sessionTotalElapsedTime;
+    float wake = std::min(*breather->phaseEndTime(), clock + (std::floor(elapsed) + 1.0f - elapsed));
+    wake = std::min(wake, clock + (sessionLength() - elapsed));
+    if (!m_uiDimmed && m_allowUIDim) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
+    return wake;
 }
 
 void AppControl::completeSession() {

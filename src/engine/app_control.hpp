@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/modes.hpp"
@@ -74,6 +75,7 @@ public:
     void onApplicationQuit() override;
     void onDestroy() override;
     bool hasWork() const override;
+    std::optional<float> wakeTime() const override;
 
     // Controls.
     void startButtonPressed();
@@ -150,6 +152,7 @@ public:
 
 private:
     void completeSession();
+    bool sessionRestsUntilWake() const;
     void userAction();
     void showButton(Button* button, bool show);
     void setLockInteractable(bool interactable);

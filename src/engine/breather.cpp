@@ -1,11 +1,11 @@
 #include "engine/breather.hpp"
 
 #include <cmath>
-#include <numbers>
 
 #include "audio/audio_manager.hpp"
 #include "engine/app_control.hpp"
 #include "haptics/vibrator.hpp"
+#include "platform/context.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 
@@ -65,6 +65,38 @@ void Breather::Breathe() {
         }
     }
     setScale(calcCurrentScale(m_splineTimeCursor));
+    followPhase();
+}
+
+// Within a phase the position moves at a steady speed towards the phase's end, so the rest of
+// the phase is known: a host need not run a frame until it ends. A new phase, a new speed or
+// new size limits make a new motion.
+void Breather::followPhase() {
+    if (breatherTransform == nullptr) return;
+    const float speed = m_inhale ? m_inhaleSpeed : m_exhaleSpeed;
+    if (!(speed > 0.0f)) {
+        holdStill();
+        return;
+    }
+    const float end = m_inhale ? 1.0f : 0.0f;
+    const std::optional<Motion>& current = breatherTransform->scaleMotion();
+    if (current && current->toPosition == end && m_motionSpeed == speed && current->low == m_minScale() &&
+        current->high == m_maxScale() && current->curve == curve()) {
+        return;
+    }
+    m_motionSpeed = speed;
+    breatherTransform->setScaleMotion(Motion{m_minScale(), m_maxScale(), m_splineTimeCursor, end,
+                                             std::abs(end - m_splineTimeCursor) / speed,
+                                             context().host.clock.time(), curve()});
+}
+
+void Breather::holdStill() {
+    if (breatherTransform != nullptr) breatherTransform->setScaleMotion(std::nullopt);
+}
+
+std::optional<float> Breather::phaseEndTime() const {
+    if (breatherTransform == nullptr || !breatherTransform->scaleMotion()) return std::nullopt;
+    return breatherTransform->scaleMotion()->endTime();
 }
 
 void Breather::phaseChanged(bool endOfInhale) {
@@ -82,17 +114,20 @@ void Breather::phaseChanged(bool endOfInhale) {
     }
 }
 
+// The night display grows at a steady pace; the day display eases in and out.
+MotionCurve Breather::curve() const {
+    return m_userSettings != nullptr && m_userSettings->NightDisplay ? MotionCurve::Linear
+                                                                     : MotionCurve::HalfSine;
+}
+
 float Breather::calcCurrentScale(float position) const {
     const float lo = m_minScale();
     const float hi = m_maxScale();
-    if (m_userSettings != nullptr && m_userSettings->NightDisplay) {
-        return lo + (hi - lo) * position;
-    }
-    constexpr float PI = std::numbers::pi_v<float>;
-    return lo + (hi - lo) * (std::sin(PI * position - PI / 2.0f) + 1.0f) / 2.0f;
+    return lo + (hi - lo) * motionCurveAt(curve(), position);
 }
 
 void Breather::reset() {
+    holdStill();
     m_inhale = INHALE_FIRST;
     m_splineTimeCursor = INITIAL_TIME_CURSOR;
     m_phaseCounter = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/colored_ui_element.hpp"
+#include "platform/toolkit/motion.hpp"
 
 namespace tobrel {
 
@@ -31,6 +34,10 @@ public:
     void onDestroy() override;
 
     void Breathe();
+    // Out of a running session the shape stands still: the host's copy of its motion ends.
+    void holdStill();
+    // When the phase under way ends, unless the speed or the shape's limits change first.
+    std::optional<float> phaseEndTime() const;
     void updateSpeeds();
     void reset();
     void showBreather(bool isOn);
@@ -48,6 +55,9 @@ public:
 
 private:
     void setScale(float scale);
+    MotionCurve curve() const;
+    // Hands the rest of the phase under way to the host as a motion, when it is not already.
+    void followPhase();
     // The cues of a phase change: the next guidance clip, the count, the vibration.
     void phaseChanged(bool endOfInhale);
 
@@ -56,6 +66,7 @@ private:
     float m_inhaleSpeed = 0.0f;
     float m_exhaleSpeed = 0.0f;
     int m_phaseCounter = 0;
+    float m_motionSpeed = 0.0f;  // the speed the host's motion was made for
     AppControl* m_appCtrl = nullptr;
     AudioManager* m_audioMgr = nullptr;
     UserSettings* m_userSettings = nullptr;

@@ -1,11 +1,11 @@
 // Web host: the page's entry point.
 // Mounts the private data folder on IndexedDB and loads it, then builds the scene, shows
 // every widget's state once, sets the page's language and runs one frame per animation frame while
-// anything can change: at rest (no session, tween, pending change or touch) the loop sleeps until
-// an event or the next delayed call. The page's events (controls, keys, visibility, resize) come
-// back through the exported tobrel_web_* functions, each of which wakes the loop. Not
-// implemented: the end of the application's life (a page is closed without notice; the settings are saved
-// when it goes to the background).
+// anything can change: at rest (no tween, pending change or touch; a session only moving along
+// the motions the page animates) the loop sleeps until an event or the next wake time. The page's events
+// (controls, keys, visibility, resize) come back through the exported tobrel_web_* functions, each of which
+// wakes the loop. Not implemented: the end of the application's life (a page is closed without notice; the
+// settings are saved when it goes to the background).
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +27,25 @@ struct WebApp {
     tobrel::web::WebHost host;
     tobrel::web::WebWidgetSink sink;
     std::unique_ptr<tobrel::Scene> scene;
-    bool resting = false;  // the last frame let the loop sleep
+    bool resting = false;         // the last frame let the loop sleep
+    bool restCountsTime = false;  // and time counted in the frames it skipped
 };
+
+// The frames a loop at rest skipped while time counted (a session running on its motions)
+// run now, unshown, one nominal frame apart up to the frame at `nowMilliseconds`, so that the
+// frame step sees every frame a running loop would have. Past a few seconds (a hidden page) the
+// first one takes the rest of the time, as a long frame of a running loop would.
+void runSkippedFrames(WebApp& a, double nowMilliseconds) {
+    constexpr double NOMINAL_MILLISECONDS = 1000.0 / 60.0;
+    constexpr long MAX_FRAMES = 600;
+    const double gap = nowMilliseconds - a.host.clock.previousMilliseconds();
+    const long frames = std::min(MAX_FRAMES, std::lround(gap / NOMINAL_MILLISECONDS) - 1);
+    for (long k = frames; k >= 1; --k) {
+        a.host.clock.beginFrame(nowMilliseconds - static_cast<double>(k) * NOMINAL_MILLISECONDS);
+        a.host.input.beginFrameWithoutInput();
+        a.scene->frame();
+    }
+}
 
 WebApp& app() {
     static WebApp instance;
@@ -68,6 +85,7 @@ void tobrel_web_storage_loaded() {
         tobrel_js_system_set_document_language(
             lang->currentLanguage() == tobrel::SupportedLanguage::French ? "fr" : "en");
     }
+    a.sink.setClock(a.host.clock);
     a.sink.registerWidgets(a.scene->widgets().all());
     // New widgets count as changed whole: the first flush shows every one complete.
     a.scene->widgets().flushChanges(a.sink);
@@ -80,18 +98,23 @@ void tobrel_web_storage_loaded() {
 double tobrel_web_frame(double nowMilliseconds) {
     WebApp& a = app();
     if (a.scene == nullptr) return -1.0;
-    // The frames skipped at rest would have changed nothing: the first one after follows a
-    // nominal frame, as it would have if they had run.
-    a.host.clock.beginFrame(nowMilliseconds, a.resting);
+    // Frames skipped while time counted run first. Those skipped otherwise would have changed
+    // nothing: the first frame after follows a nominal frame, as it would have if they had run.
+    if (a.resting && a.restCountsTime) runSkippedFrames(a, nowMilliseconds);
+    a.host.clock.beginFrame(nowMilliseconds, a.resting && !a.restCountsTime);
     a.host.input.beginFrame(static_cast<float>(a.host.screen.width()),
                             static_cast<float>(a.host.screen.height()));
     a.scene->frame();
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
     a.resting = false;
-    if (a.host.input.touchCount() > 0 || a.scene->hasWork()) return 0.0;
+    if (a.host.input.touchCount() > 0 || a.scene->hasWork() ||
+        (a.scene->countsTimeAtRest() && !a.sink.playsMotions())) {
+        return 0.0;
+    }
     a.resting = true;
-    const std::optional<float> due = a.scene->nextDelayedCall();
+    a.restCountsTime = a.scene->countsTimeAtRest();
+    const std::optional<float> due = a.scene->nextWakeTime();
     if (!due) return -1.0;
     return std::max(0.0, static_cast<double>(*due - a.host.clock.time()) * 1000.0);
 }

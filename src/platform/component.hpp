@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tobrel {
@@ -26,6 +27,11 @@ public:
     // input, no control event): a host may skip frames while no updating component has work.
     // Components that run every frame say true unless they know better.
     virtual bool hasWork() const { return true; }
+    // While it has no work but time counts for it (a running session): the clock time by
+    // which it must have a frame though nothing happens. The frames before only count time
+    // and move what it has handed to the host as motions: a host may skip them, then run
+    // them unshown when it wakes.
+    virtual std::optional<float> wakeTime() const { return std::nullopt; }
 
     // The name of the scene object the component sits on.
     const std::string& objectName() const { return m_objectName; }

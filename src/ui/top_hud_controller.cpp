@@ -72,6 +72,28 @@ void TopHUDController::update(float elapsedTime) {
     speakProgress(elapsedTime);
 }
 
+void TopHUDController::moveWithSession(float elapsedTime) {
+    if (progressBar == nullptr) return;
+    const float low = progressBar->minValue();
+    const float high = progressBar->maxValue();
+    if (!(high > low) || elapsedTime >= high) {
+        holdStill();
+        return;
+    }
+    const std::optional<Motion>& current = progressBar->valueMotion();
+    if (current && current->low == low && current->high == high) return;
+    progressBar->setValueMotion(Motion{low, high, (elapsedTime - low) / (high - low), 1.0f,
+                                       high - elapsedTime, context().host.clock.time(), MotionCurve::Linear});
+}
+
+void TopHUDController::holdStill() {
+    if (progressBar != nullptr) progressBar->setValueMotion(std::nullopt);
+}
+
+bool TopHUDController::showsElapsed(float elapsedTime) const {
+    return counterText == nullptr || counterText->text() == Utilities::secondsToMinSecString(elapsedTime);
+}
+
 void TopHUDController::speakProgress(float elapsedTime) {
     if (progressBar == nullptr) return;
     const int elapsed = static_cast<int>(std::floor(std::clamp(elapsedTime, 0.0f, progressBar->maxValue())));

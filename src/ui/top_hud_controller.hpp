@@ -29,6 +29,12 @@ public:
     // controller says when and with what time.)
     using Component::update;
     void update(float elapsedTime);
+    // While the session runs the bar fills at the clock's pace to its end: the host is handed
+    // that motion, so it need not run a frame to move the bar. holdStill() ends it.
+    void moveWithSession(float elapsedTime);
+    void holdStill();
+    // Whether the counter shows `elapsedTime` (it is updated every few frames).
+    bool showsElapsed(float elapsedTime) const;
     void reset();
 
 private:

@@ -40,6 +40,51 @@ test('start grows the breather and runs the counter, pause freezes them, resume 
   assert.notEqual(resumed.scale, paused.scale);
 });
 
+// What an element's animations would show, as the core handed them over: the first and
+// last scale and the length.
+function handedOver(app, selector) {
+  return app.page.evaluate((selector) => {
+    return document.querySelector(selector).getAnimations().map((animation) => {
+      const frames = animation.effect.getKeyframes();
+      const scale = (transform) => Number(/scale[X]?\(([^)]*)\)/.exec(transform)[1]);
+      return {
+        first: scale(frames[0].transform),
+        last: scale(frames.at(-1).transform),
+        seconds: animation.effect.getTiming().duration / 1000,
+      };
+    });
+  }, selector);
+}
+
+test('a running session hands the rest of the phase and of the bar to the page as animations', async () => {
+  const app = await suite.open();
+  await app.tap('startBttn');
+  await app.advance(1000);
+  const base = await app.widget('breather').evaluate((el) => Number(el.dataset.scaleBase));
+  const [breather, ...others] = await handedOver(app, '[data-widget="breather"]');
+  assert.deepEqual(others, [], 'one animation');
+  // Grows to the outer ring by the end of the inhalation (60/11 s).
+  const near = (a, b) => Math.abs(a - b) < 1e-4;
+  assert.ok(near(breather.last, (await app.scaleOf('breatherMax')) / base), `${breather.last}`);
+  assert.ok(Math.abs(breather.seconds - 60 / 11) < 0.05, `${breather.seconds} s`);
+  const [bar] = await handedOver(app, '[data-widget="progressBar"] .fill');
+  assert.equal(bar.last, 1);
+  assert.ok(Math.abs(bar.seconds - 300) < 0.05, `the bar fills over the session: ${bar.seconds} s`);
+
+  // Past the top the exhalation's own, back to the inner ring.
+  await app.advance(5000);
+  const [exhale] = await handedOver(app, '[data-widget="breather"]');
+  assert.ok(near(exhale.first, breather.last), `${exhale.first}`);
+  assert.ok(near(exhale.last, (await app.scaleOf('breatherMin')) / base), `${exhale.last}`);
+
+  // The controls have faded meanwhile: a touch brings them back.
+  await app.page.touchscreen.tap(200, 420);
+  await app.advance(1200);
+  await app.tap('startBttn');
+  assert.deepEqual(await handedOver(app, '[data-widget="breather"]'), [], "paused: the frame's own transform");
+  assert.deepEqual(await handedOver(app, '[data-widget="progressBar"] .fill'), []);
+});
+
 test('stop resets the counter and brings the breather back to its smallest size', async () => {
   const app = await suite.open();
   const smallest = await snapshot(app);

@@ -49,7 +49,31 @@ public:
     void fireTrigger(const std::string&, std::string_view trigger) override {
         properties["trigger"] = std::string(trigger);
     }
+    // A motion under the property's name with "Motion" after it (`scaleMotion`), null when
+    // the property stands still.
+    void setMotion(const std::string&, std::string_view property, const Motion* motion) override {
+        json& out = properties[std::string(property) + "Motion"];
+        if (motion == nullptr) {
+            out = nullptr;
+            return;
+        }
+        out = {{"low", floatJson(motion->low)},
+               {"high", floatJson(motion->high)},
+               {"fromPosition", floatJson(motion->fromPosition)},
+               {"toPosition", floatJson(motion->toPosition)},
+               {"seconds", floatJson(motion->seconds)},
+               {"startTime", floatJson(motion->startTime)},
+               {"curve", motion->curve == MotionCurve::Linear ? "Linear" : "HalfSine"}};
+    }
 };
+
+// Whether a host may skip the next frames, until when, and whether it must run them later.
+json rest(const Scene& scene) {
+    const std::optional<float> wake = scene.nextWakeTime();
+    return {{"work", scene.hasWork()},
+            {"wakeTime", wake ? floatJson(*wake) : json(nullptr)},
+            {"countsTime", scene.countsTimeAtRest()}};
+}
 
 json widgetProperties(const Widget& widget) {
     JsonSink sink;
@@ -266,6 +290,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "breather.inhale") return breather.inhale();
     if (path == "breather.phaseCounter") return breather.PhaseCounter();
     if (path == "completedEvents") return app.completedEvents();
+    if (path == "rest") return rest(app.scene());
     if (path == "mode") return modeName(control.userSettings().mode());
     if (path == "modeSelector.isOpen") {
         const ModeSelector* selector = modeSelector(control);
@@ -320,6 +345,7 @@ json readAll(sim::SimApp& app) {
                              "breather.inhale",
                              "breather.phaseCounter",
                              "completedEvents",
+                             "rest",
                              "settingsPanel",
                              "dim",
                              "nightDisplay",

@@ -5,7 +5,9 @@
 // properties is composed once a frame in apply(): a node whose element gives its designed
 // size in data-scale-base moves by its transform alone (no custom property, no layout), and a
 // display bar moves its fill by a transform when the fill moves by a device pixel, with
-// aria-valuenow once a whole value. Control events go back to the core by widget number.
+// aria-valuenow once a whole value. A motion the core hands over (how a node's scale or a
+// bar's value goes on while the core's frames are skipped) plays as an animation of that
+// transform. Control events go back to the core by widget number.
 // A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
 // "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
 // browser's back (a phone's back gesture), presses its data-escape button; on "Close" the
@@ -236,18 +238,28 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    applyNode: function (el, c) {
-      var transform = 'scale(' + c.scale / c.base + ')';
+    nodeTransform: function (c, scale) {
+      var transform = 'scale(' + scale / c.base + ')';
       if (c.x !== 0 || c.y !== 0) transform = 'translate(' + c.x + 'px, ' + -c.y + 'px) ' + transform;
-      el.style.transform = transform;
+      return transform;
+    },
+
+    barFraction: function (c, value) {
+      var range = c.max - c.min;
+      return range > 0 ? Math.min(1, Math.max(0, (value - c.min) / range)) : 0;
+    },
+
+    // While a motion plays its animation shows, over the frame's own transform.
+    applyNode: function (el, c) {
+      el.style.transform = TobrelWidgets.nodeTransform(c, c.scale);
     },
 
     applyBar: function (el, c) {
-      var range = c.max - c.min;
-      var fraction = range > 0 ? Math.min(1, Math.max(0, (c.value - c.min) / range)) : 0;
+      var fraction = TobrelWidgets.barFraction(c, c.value);
       if (!c.width) c.width = el.clientWidth * (window.devicePixelRatio || 1);
       var end = fraction === 0 || fraction === 1;
-      if (c.rangeChanged || (end && fraction !== c.fraction) || Math.abs(fraction - c.fraction) * c.width >= 1) {
+      var moved = c.rangeChanged || (end && fraction !== c.fraction) || Math.abs(fraction - c.fraction) * c.width >= 1;
+      if (moved) {
         c.fraction = fraction;
         c.fill.style.transform = 'scaleX(' + fraction + ')';
       }
@@ -261,6 +273,25 @@ mergeInto(LibraryManager.library, {
         c.whole = whole;
         el.setAttribute('aria-valuenow', String(whole));
       }
+    },
+
+    // A node's scale or a bar's value follows `values` (evenly spaced over the duration) from
+    // the page time `start`: an animation of the transform alone, which the compositor plays
+    // while the core's frames are skipped. No values: the frame's own transform shows.
+    motion: function (widget, values, start, duration) {
+      var c = TobrelWidgets.composed[widget];
+      var el = TobrelWidgets.elements[widget];
+      if (!c || !el) return;
+      if (c.animation) c.animation.cancel();
+      c.animation = null;
+      var node = TobrelWidgets.kinds[widget] === 'node';
+      if (values.length === 0) return;
+      var keyframes = Array.prototype.map.call(values, function (value) {
+        return { transform: node ? TobrelWidgets.nodeTransform(c, value) : 'scaleX(' + TobrelWidgets.barFraction(c, value) + ')' };
+      });
+      c.animation = (node ? el : c.fill).animate(keyframes, { duration: duration, fill: 'forwards' });
+      // The document's timeline counts from the same origin as performance.now().
+      c.animation.startTime = start;
     },
 
     write: function (widget, property, value) {
@@ -426,6 +457,15 @@ mergeInto(LibraryManager.library, {
   tobrel_js_widget_trigger__deps: ['$TobrelWidgets'],
   tobrel_js_widget_trigger: function (widget, trigger, triggerLength) {
     TobrelWidgets.write(widget, 'trigger', UTF8ToString(trigger, triggerLength));
+  },
+
+  tobrel_js_widget_motions_supported: function () {
+    return typeof Element.prototype.animate === 'function' ? 1 : 0;
+  },
+
+  tobrel_js_widget_motion__deps: ['$TobrelWidgets'],
+  tobrel_js_widget_motion: function (widget, property, samples, count, start, duration) {
+    TobrelWidgets.motion(widget, HEAPF32.slice(samples >> 2, (samples >> 2) + count), start, duration);
   },
 
   tobrel_js_widgets_apply__deps: ['$TobrelWidgets'],

@@ -133,6 +133,9 @@ void Slider::userSetValue(float value) {
         markDirty(VALUE);  // the host's control, moved anyway, shows the value again
     }
 }
+void Slider::setValueMotion(const std::optional<Motion>& motion) {
+    if (assign(m_valueMotion, motion)) markDirty(MOTION);
+}
 void Slider::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);
     if ((mask & RANGE) != 0) {
@@ -140,6 +143,7 @@ void Slider::write(WidgetSink& sink, std::uint32_t mask) const {
         sink.setNumber(name(), "max", m_max);
     }
     if ((mask & VALUE) != 0) sink.setNumber(name(), "value", m_value);
+    if ((mask & MOTION) != 0) sink.setMotion(name(), "value", m_valueMotion ? &*m_valueMotion : nullptr);
     if ((mask & INTERACTABLE) != 0) sink.setBool(name(), "interactable", m_interactable);
 }
 
@@ -206,6 +210,9 @@ void Node::setLocalPosition(Vec2 position) {
 void Node::setScale(float scale) {
     if (assign(m_scale, scale)) markDirty(SCALE);
 }
+void Node::setScaleMotion(const std::optional<Motion>& motion) {
+    if (assign(m_scaleMotion, motion)) markDirty(MOTION);
+}
 void Node::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);
     if ((mask & POSITION) != 0) {
@@ -213,6 +220,7 @@ void Node::write(WidgetSink& sink, std::uint32_t mask) const {
         sink.setNumber(name(), "y", m_position.y);
     }
     if ((mask & SCALE) != 0) sink.setNumber(name(), "scale", m_scale);
+    if ((mask & MOTION) != 0) sink.setMotion(name(), "scale", m_scaleMotion ? &*m_scaleMotion : nullptr);
 }
 
 // Animator

@@ -109,6 +109,10 @@ public:
     // Clamps to the range; notifies the bindings when the value changes.
     void setValue(float value);
     void setValueWithoutNotify(float value);
+    // How the value moves on between the core's frames (a progress bar during a session);
+    // none: it stands still.
+    const std::optional<Motion>& valueMotion() const { return m_valueMotion; }
+    void setValueMotion(const std::optional<Motion>& motion);
     bool interactable() const { return m_interactable; }
     void setInteractable(bool interactable);
     // A user's drag from the host. Refused while the control does not accept input (its
@@ -124,6 +128,7 @@ private:
     float m_min = 0.0f;
     float m_max = 1.0f;
     float m_value = 0.0f;
+    std::optional<Motion> m_valueMotion;
     bool m_interactable = true;
 };
 
@@ -178,6 +183,9 @@ public:
     void setLocalPosition(Vec2 position);
     float scale() const { return m_scale; }
     void setScale(float scale);
+    // How the scale moves on between the core's frames; none: it stands still.
+    const std::optional<Motion>& scaleMotion() const { return m_scaleMotion; }
+    void setScaleMotion(const std::optional<Motion>& motion);
 
 protected:
     void write(WidgetSink& sink, std::uint32_t mask) const override;
@@ -185,6 +193,7 @@ protected:
 private:
     Vec2 m_position;
     float m_scale = 1.0f;
+    std::optional<Motion> m_scaleMotion;
 };
 
 // An animation controller fired by named triggers ("Open", "Close").

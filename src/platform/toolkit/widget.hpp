@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/toolkit/motion.hpp"
 
 namespace tobrel {
 
@@ -24,6 +25,10 @@ public:
     virtual void setTextList(const std::string& widget, std::string_view property,
                              const std::vector<std::string>& values) = 0;
     virtual void fireTrigger(const std::string& widget, std::string_view trigger) = 0;
+    // How `property` moves on while no frame runs, or null when it stands still. A host that
+    // runs every frame sees each number set and may ignore motions.
+    virtual void setMotion(const std::string& /*widget*/, std::string_view /*property*/,
+                           const Motion* /*motion*/) {}
 };
 
 // A retained control: plain state, named after the component field it fills.
@@ -92,6 +97,7 @@ protected:
         ACCESSIBLE_NAME = 1u << 15,
         ACCESSIBLE_VALUE = 1u << 16,
         EXPANDED = 1u << 17,
+        MOTION = 1u << 18,
         ALL = 0xffffffffu,
     };
     void markDirty(std::uint32_t properties);

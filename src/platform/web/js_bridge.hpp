@@ -55,6 +55,12 @@ void tobrel_js_widget_text(int widget, int property, const char* text, int textL
 void tobrel_js_widget_color(int widget, int property, float r, float g, float b, float a);
 void tobrel_js_widget_text_list(int widget, int property, const char* const* texts, int count);
 void tobrel_js_widget_trigger(int widget, const char* trigger, int triggerLength);
+// `property` of `widget` follows `samples` (evenly spaced in time) from the page time
+// `startMilliseconds` for `durationMilliseconds`; no samples: it stands still again.
+// 1 when the page can play motions (it has Web Animations).
+int tobrel_js_widget_motions_supported();
+void tobrel_js_widget_motion(int widget, int property, const float* samples, int count,
+                             double startMilliseconds, double durationMilliseconds);
 void tobrel_js_widgets_apply();
 
 // library_audio.js: clips are files of the site, relative to the page; the first naming of a

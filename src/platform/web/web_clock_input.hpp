@@ -11,8 +11,8 @@
 // first while it moves (the one before it lifted) begins anew there, so that a gesture never
 // measures from where another finger was.
 // Not implemented: more than two fingers per pointer, pressure, radius. Limits: the first
-// frame, and the first after the loop slept at rest, follow a nominal frame of 1/60 s; a
-// frame after a hidden page has a long frame time, not clamped.
+// frame, and the first after the loop slept at rest with nothing counting time, follow a
+// nominal frame of 1/60 s; a frame after a hidden page has a long frame time, not clamped.
 
 #include <cstddef>
 #include <map>
@@ -29,8 +29,13 @@ public:
     float frameTime() const override { return m_frameTime; }
     long frameCount() const override { return m_frameCount; }
     // Starts the frame of the animation frame at `nowMilliseconds`; `afterRest` when the loop
-    // slept since the previous frame.
+    // slept since the previous frame and its frames changed nothing.
     void beginFrame(double nowMilliseconds, bool afterRest = false);
+    // The page's time (performance.now()) of the clock's `time`, and of the previous frame.
+    double millisecondsAt(float time) const {
+        return m_startMilliseconds + static_cast<double>(time) * 1000.0;
+    }
+    double previousMilliseconds() const { return m_previousMilliseconds; }
 
 private:
     bool m_started = false;
@@ -48,6 +53,12 @@ public:
     bool primaryButtonDown() const override { return m_primaryDown; }
     // Takes the pointers reported since the last frame.
     void beginFrame(float screenWidth, float screenHeight);
+    // A frame the loop skipped at rest, run later: it had no input (the pointers reported
+    // meanwhile are the next frame's).
+    void beginFrameWithoutInput() {
+        m_touches.clear();
+        m_primaryDown = false;
+    }
 
 private:
     struct LastReport {

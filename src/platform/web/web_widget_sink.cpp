@@ -72,4 +72,29 @@ void WebWidgetSink::fireTrigger(const std::string& widget, std::string_view trig
     tobrel_js_widget_trigger(numberOf(widget), trigger.data(), static_cast<int>(trigger.size()));
 }
 
+bool WebWidgetSink::playsMotions() const {
+    static const bool supported = tobrel_js_widget_motions_supported() != 0;
+    return supported;
+}
+
+void WebWidgetSink::setMotion(const std::string& widget, std::string_view property, const Motion* motion) {
+    if (!playsMotions()) return;
+    if (motion == nullptr || m_clock == nullptr || !(motion->seconds > 0.0f)) {
+        tobrel_js_widget_motion(numberOf(widget), propertyNumber(property), nullptr, 0, 0.0, 0.0);
+        return;
+    }
+    // Enough points that the straight steps between them stay within a hundredth of a
+    // percent of a curve's range; a straight motion needs its two ends.
+    constexpr int CURVE_SAMPLES = 33;
+    const int count = motion->curve == MotionCurve::Linear ? 2 : CURVE_SAMPLES;
+    std::vector<float> samples(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        samples[static_cast<std::size_t>(i)] =
+            motion->valueAt(static_cast<float>(i) / static_cast<float>(count - 1));
+    }
+    tobrel_js_widget_motion(numberOf(widget), propertyNumber(property), samples.data(), count,
+                            m_clock->millisecondsAt(motion->startTime),
+                            static_cast<double>(motion->seconds) * 1000.0);
+}
+
 }  // namespace tobrel::web

@@ -5,7 +5,8 @@
 // widgets are numbered in the order the scene lists them, property names get a number the
 // first time they are written (the page learns the name once). The page finds the element of
 // each widget by its data-widget name and writes the change at once, except what it must
-// compose (a node's transform, a bar's fill), which apply() writes once per frame.
+// compose (a node's transform, a bar's fill), which apply() writes once per frame. A motion
+// becomes an animation the compositor plays while the core's frames are skipped.
 // Limits: a widget without an element on the page is kept in step by the core only.
 
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/toolkit/widget.hpp"
+#include "platform/web/web_clock_input.hpp"
 
 namespace tobrel::web {
 
@@ -32,6 +34,12 @@ public:
     void setTextList(const std::string& widget, std::string_view property,
                      const std::vector<std::string>& values) override;
     void fireTrigger(const std::string& widget, std::string_view trigger) override;
+    // The page plays a motion as an animation of the element's transform, timed on the page's
+    // clock: its numbers are sampled here, so that one curve serves the core and the page.
+    void setMotion(const std::string& widget, std::string_view property, const Motion* motion) override;
+    void setClock(const WebClock& clock) { m_clock = &clock; }
+    // Whether the page plays motions; a page that cannot needs every frame of a session.
+    bool playsMotions() const;
 
 private:
     int numberOf(const std::string& widget) const;
@@ -42,6 +50,7 @@ private:
     // write finds its widget without hashing the text.
     std::unordered_map<const std::string*, int> m_numbers;
     std::vector<std::string> m_properties;
+    const WebClock* m_clock = nullptr;
 };
 
 }  // namespace tobrel::web

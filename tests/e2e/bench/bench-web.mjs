@@ -3,9 +3,10 @@
 // run and interleaved: each round measures the floor, a running session with its sound, the
 // same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second,
-// frames per second, long frames, bytes loaded, the first contentful paint, the moment the
-// start control works (the core's first frame on the page; a press on start must then start
-// the session, or the figure is left out) and the JS heap, and for the
+// the frames the page ran and those the compositor drew per second, long drawn frames, bytes
+// loaded, the first contentful paint, the moment the start control works (the core's first
+// frame on the page; a press on start must then start the session, or the figure is left
+// out) and the JS heap, and for the
 // session with sound the lag from the frame in which the breather changes phase to the moment
 // its clip is heard (on the audio output's clock); then the ratios to the floor, and a
 // breakdown of the renderer's main thread by trace event for the floor and the session.
@@ -21,26 +22,45 @@ const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
 const REST_SECONDS = RUN_SECONDS / 2;
 const TRACE_SECONDS = 5;
+const DRAWN_SECONDS = 3;
 // A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
 const LONG_FRAME_MS = 25;
 
-// Counts the distinct animation frames in which the page ran a callback of its own and the
-// intervals between them that were long, and keeps the start of the current one.
-function countFrames(longFrameMs) {
+// Counts the distinct animation frames in which the page ran a callback of its own (a page
+// that hands its motion to the compositor runs few), and keeps the start of the current one.
+function countFrames() {
   const original = window.requestAnimationFrame.bind(window);
   let last = -1;
   window.__benchFrames = 0;
-  window.__benchLongFrames = 0;
   window.requestAnimationFrame = (callback) =>
     original((time) => {
       if (time !== last) {
-        if (last >= 0 && time - last > longFrameMs) window.__benchLongFrames++;
         last = time;
         window.__benchFrames++;
         window.__benchFrameStart = time;
       }
       callback(time);
     });
+}
+
+// The frames the compositor drew over `seconds` (whoever moved what), and the intervals
+// between them that were long: what the eye sees.
+async function drawnFrames(browser, tab, seconds) {
+  await browser.startTracing(tab, { categories: ['disabled-by-default-devtools.timeline.frame'] });
+  await tab.waitForTimeout(seconds * 1000);
+  const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
+  const compositor = new Set(
+    traceEvents
+      .filter((e) => e.name === 'thread_name' && e.args?.name === 'Compositor')
+      .map((e) => `${e.pid}:${e.tid}`),
+  );
+  const draws = traceEvents
+    .filter((e) => e.name === 'DrawFrame' && compositor.has(`${e.pid}:${e.tid}`))
+    .map((e) => e.ts / 1000)
+    .sort((a, b) => a - b);
+  let long = 0;
+  for (let i = 1; i < draws.length; i++) if (draws[i] - draws[i - 1] > LONG_FRAME_MS) long++;
+  return { 'frames drawn/s': draws.length / seconds, 'long frames drawn': long };
 }
 
 // For every clip started (not the silent sound that unlocks the audio), the start of the
@@ -154,7 +174,7 @@ async function measure(
 ) {
   const session = await newPhonePage(browser, server.origin);
   const tab = session.page;
-  await tab.addInitScript(countFrames, LONG_FRAME_MS);
+  await tab.addInitScript(countFrames);
   await tab.addInitScript(probeClipStarts);
   await tab.addInitScript(stampFirstFrame);
   const cdp = await session.context.newCDPSession(tab);
@@ -171,11 +191,12 @@ async function measure(
   await tab.waitForTimeout(1000);
   const m0 = await metrics(cdp);
   const c0 = chromiumCpuSeconds();
-  const f0 = await tab.evaluate(() => [window.__benchFrames, window.__benchLongFrames]);
+  const f0 = await tab.evaluate(() => window.__benchFrames);
   await tab.waitForTimeout(seconds * 1000);
   const m1 = await metrics(cdp);
   const c1 = chromiumCpuSeconds();
-  const f1 = await tab.evaluate(() => [window.__benchFrames, window.__benchLongFrames]);
+  const f1 = await tab.evaluate(() => window.__benchFrames);
+  const drawn = await drawnFrames(browser, tab, DRAWN_SECONDS);
   const paint = await tab.evaluate(() =>
     Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])),
   );
@@ -192,8 +213,8 @@ async function measure(
       'script (ms/s)': perSecond('ScriptDuration'),
       'style (ms/s)': perSecond('RecalcStyleDuration'),
       'layout (ms/s)': perSecond('LayoutDuration'),
-      'frames/s': (f1[0] - f0[0]) / elapsed,
-      'long frames': f1[1] - f0[1],
+      'page frames/s': (f1 - f0) / elapsed,
+      ...drawn,
       'loaded (KiB)': bytes / 1024,
       'first contentful paint (ms)': paint['first-contentful-paint'] ?? NaN,
       'start control ready (ms)': ready ?? NaN,

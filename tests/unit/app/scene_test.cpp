@@ -261,12 +261,14 @@ TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
     sim::SimApp resting(o);
     resting.tap("infoPanelCenterBttn");  // its welcome page, as the fixture closes sim()'s
 
+    // As the web host: a frame skipped while time counts is run when the loop wakes, unshown
+    // (here at once: the state is the same), any other is only counted.
     auto restingFrames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             sim::SimClock& clock = resting.host().clock;
-            const auto due = resting.scene().nextDelayedCall();
+            const auto due = resting.scene().nextWakeTime();
             const bool dueNow = due && *due <= clock.time() + resting.frameTime();
-            if (resting.scene().hasWork() || dueNow) {
+            if (resting.scene().hasWork() || dueNow || resting.scene().countsTimeAtRest()) {
                 resting.frame();
             } else {
                 clock.skipFrame(resting.frameTime());
@@ -314,6 +316,56 @@ TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
     EXPECT_EQ(resting.app().sessionTotalElapsedTime(), app().sessionTotalElapsedTime());
     EXPECT_EQ(resting.breather().position(), breather().position());
     EXPECT_EQ(widgetState(resting.scene()), widgetState(sim().scene()));
+}
+
+// A running session rests between its wake times: the frames before one change no widget
+// but by the motions handed to the host, which give the very numbers the frames set, and
+// play no sound and no vibration. Most of a session's frames are such frames.
+TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
+    launch();
+    sim().frame();
+    sim().tap("startBttn");
+    // The first fades (the controls dim after five seconds) and the first clip's.
+    ASSERT_LT(framesUntil([&] { return !sim().scene().hasWork(); }, 600), 600);
+
+    const auto& breatherNode = widget<Node>("breather");
+    const auto& bar = widget<Slider>("progressBar");
+    auto withoutMotions = [&] {
+        auto state = widgetState(sim().scene());
+        state.erase("breather.scale");
+        state.erase("progressBar.value");
+        return state;
+    };
+    auto soundsAndVibrations = [&] {
+        return sim().host().audio.events().size() + sim().host().vibration.records().size();
+    };
+    const int phasesBefore = breather().PhaseCounter();
+    int restingFrames = 0;
+    int frames = 0;
+    for (; frames < 60 * 40 && app().timerState() == TimerState::Running; ++frames) {
+        const bool resting = !sim().scene().hasWork();
+        const std::optional<float> wake = sim().scene().nextWakeTime();
+        ASSERT_TRUE(!resting || wake.has_value()) << "a session at rest always has a wake time";
+        const auto before = resting ? withoutMotions() : std::map<std::string, std::string>{};
+        const std::size_t cues = soundsAndVibrations();
+        const std::optional<Motion> scaleMotion = breatherNode.scaleMotion();
+        const std::optional<Motion> barMotion = bar.valueMotion();
+        sim().frame();
+        const float now = sim().host().clock.time();
+        if (!resting || now >= *wake) continue;
+        ++restingFrames;
+        ASSERT_EQ(withoutMotions(), before) << "at " << now;
+        ASSERT_EQ(soundsAndVibrations(), cues) << "at " << now;
+        ASSERT_TRUE(scaleMotion && barMotion);
+        EXPECT_NEAR(breatherNode.scale(),
+                    scaleMotion->valueAt((now - scaleMotion->startTime) / scaleMotion->seconds), 0.01f);
+        // The bar's value is set every third frame: the motion is ahead by two frames at most.
+        const float barNow = barMotion->valueAt((now - barMotion->startTime) / barMotion->seconds);
+        EXPECT_GE(barNow + 1e-3f, bar.value());
+        EXPECT_LE(barNow, bar.value() + 2.5f * sim().frameTime());
+    }
+    EXPECT_GT(breather().PhaseCounter(), phasesBefore + 4) << "several phases ran";
+    EXPECT_GT(restingFrames, frames * 3 / 4);
 }
 
 }  // namespace

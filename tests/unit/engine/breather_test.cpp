@@ -193,5 +193,48 @@ TEST_F(BreatherTest, HiddenUnlessTheRecordSaysShownOrNightDisplayIsOn) {
     EXPECT_EQ(group.alpha(), 0.0f);
 }
 
+// The rest of each phase is handed to the host as a motion that gives the sizes the frames
+// give; a new phase, a new speed or the night display's limits make a new one, and out of a
+// running session there is none.
+TEST_F(BreatherTest, EachPhaseIsHandedToTheHostAsTheMotionItsFramesFollow) {
+    const auto& node = widget<Node>("breather");
+    EXPECT_FALSE(node.scaleMotion().has_value()) << "before the start";
+    start();
+    sim().frame();
+    ASSERT_TRUE(node.scaleMotion().has_value());
+    const Motion inhale = *node.scaleMotion();
+    EXPECT_EQ(inhale.toPosition, 1.0f);
+    EXPECT_NEAR(inhale.seconds, 5.0f - FRAME, 1e-3f);
+    EXPECT_EQ(inhale.curve, MotionCurve::HalfSine);
+    for (int i = 0; i < 400; ++i) {
+        sim().frame();
+        if (!breather().inhale()) break;
+        const float progress = (sim().host().clock.time() - inhale.startTime) / inhale.seconds;
+        ASSERT_NEAR(scale(), inhale.valueAt(progress), 0.05f) << "frame " << i;
+        ASSERT_EQ(*node.scaleMotion(), inhale) << "one motion for the whole phase";
+    }
+    ASSERT_FALSE(breather().inhale());
+    EXPECT_EQ(node.scaleMotion()->toPosition, 0.0f) << "the exhalation's own";
+    EXPECT_NEAR(node.scaleMotion()->endTime(), sim().host().clock.time() + 5.0f, 1e-3f);
+
+    // Faster: the rest of the phase at the new speed.
+    settings().setFrequency(12.0f);
+    applySettings();
+    sim().frame();
+    EXPECT_NEAR(node.scaleMotion()->endTime(),
+                sim().host().clock.time() + breather().position() / breather().exhaleSpeed(), 1e-3f);
+    EXPECT_EQ(*breather().phaseEndTime(), node.scaleMotion()->endTime());
+
+    app().toggleNightDisplay();
+    sim().frame();
+    EXPECT_EQ(node.scaleMotion()->curve, MotionCurve::Linear);
+    EXPECT_EQ(node.scaleMotion()->high, Breather::NIGHT_MAX_SCALE);
+
+    pause();
+    sim().frame();
+    EXPECT_FALSE(node.scaleMotion().has_value()) << "paused";
+    EXPECT_FALSE(breather().phaseEndTime().has_value());
+}
+
 }  // namespace
 }  // namespace tobrel::test
