@@ -4,6 +4,7 @@
 // its main metrics and the audits that cost it points, and its report is kept in
 // build/lighthouse/. Real time and simulated throttling: this measures, it does not test.
 //   node tools/lighthouse/run.mjs        LIGHTHOUSE_RUNS (default 3) runs of build/web
+//                                        (or of the site in LIGHTHOUSE_SITE)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
