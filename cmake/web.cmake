@@ -1,5 +1,5 @@
 # The web host: the core built with Emscripten into a static, installable, offline site in
-# build/web/ (index.html with its style sheet, scripts, icons, manifest, service worker, and
+# build/web/ (index.html with its style sheet and first script, scripts, icons, manifest, service worker, and
 # tobrel.js/.wasm/.data). Included by the top CMakeLists.txt when building with Emscripten;
 # also run as a script at build time (cmake -P) to assemble the site around the program.
 
@@ -25,11 +25,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # The style sheet goes into the page, so that the first frame waits for no other file.
-  execute_process(COMMAND "${TOBREL_NODE}" "${TOBREL_SOURCE}/tools/inline-style.mjs" "${TOBREL_SITE}"
+  # The style sheet and the first script go into the page, so that the first frame waits for
+  # no other file.
+  execute_process(COMMAND "${TOBREL_NODE}" "${TOBREL_SOURCE}/tools/inline-page.mjs" "${TOBREL_SITE}"
                   RESULT_VARIABLE inlined)
   if(NOT inlined EQUAL 0)
-    message(FATAL_ERROR "the style sheet could not be put into the page")
+    message(FATAL_ERROR "the style sheet and the first script could not be put into the page")
   endif()
 
   # The service worker caches every file of the site when installed, but the sound clips

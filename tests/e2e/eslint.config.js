@@ -17,7 +17,7 @@ const browser = {
   self: 'readonly', caches: 'readonly', fetch: 'readonly', URL: 'readonly', Response: 'readonly',
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
-  ResizeObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
+  ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
@@ -28,6 +28,8 @@ const emscriptenLibrary = {
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
   TobrelAudio: 'readonly', TobrelFrame: 'readonly', TobrelInput: 'readonly', TobrelScreen: 'readonly',
   TobrelStorage: 'readonly', TobrelSystem: 'readonly', TobrelWidgets: 'readonly',
+  // The page's own: the database connection its first script opens (web/js/early.js).
+  tobrelDatabase: 'readonly',
   ...exported,
 };
 
@@ -52,7 +54,7 @@ export default [
     },
   },
   {
-    files: ['web/js/app.js', 'web/sw.js', 'tests/e2e/bench/floor.js'],
+    files: ['web/js/app.js', 'web/js/early.js', 'web/sw.js', 'tests/e2e/bench/floor.js'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: browser },
   },
   {

@@ -7,7 +7,11 @@ import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
 
-const WIDGETS = ['startBttn', 'lockButton', 'counterText', 'durationText', 'progressBar', 'centerText', 'breather', 'breatherMin', 'breatherMax'];
+// With the controls and displays the page hides until the core shows them (the gesture guide's
+// veil, the rhythm's side values and the bar of the steady part, the quit control a tab has not).
+const WIDGETS = ['startBttn', 'lockButton', 'counterText', 'durationText', 'progressBar', 'centerText', 'breather',
+  'breatherMin', 'breatherMax', 'quitButton', 'steadyDurBar', 'leftText', 'leftLabelText', 'rightText',
+  'rightLabelText', 'helpLayerBackground'];
 
 // Where each widget is drawn, rounded to the pixel, and whether it is drawn at all.
 function boxes(page) {

@@ -13,7 +13,7 @@ import lighthouse from 'lighthouse';
 import { startServer } from '../web-server.mjs';
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
-const SITE = `${ROOT}build/web`;
+const SITE = process.env.LIGHTHOUSE_SITE ?? `${ROOT}build/web`;
 const REPORTS = `${ROOT}build/lighthouse`;
 const RUNS = Number(process.env.LIGHTHOUSE_RUNS ?? 3);
 const CHROMIUM = process.env.CHROME_PATH ?? '/usr/bin/chromium';

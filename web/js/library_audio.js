@@ -33,13 +33,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // Listens for the presses that make the context and let it sound (once, with the first source).
+    // The context is made by a click or a key, whose target is already chosen: made as a finger
+    // comes down, its wait would let the page change under the finger before the click lands.
     listening: false,
     listenForPresses: function () {
       if (TobrelAudio.listening) return;
       TobrelAudio.listening = true;
       var unlocked = false;
-      var unlock = function () {
-        var context = TobrelAudio.audioContext();
+      var unlock = function (event) {
+        var context =
+          event.type === 'click' || event.type === 'keydown' ? TobrelAudio.audioContext() : TobrelAudio.context;
         if (!context) return;
         // 'interrupted' on the iPhone after a call or an alarm.
         if (context.state !== 'running') context.resume();

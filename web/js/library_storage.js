@@ -11,14 +11,62 @@
 // nothing changed) is not passed on: it would put back a state another tab has changed
 // since. The last change wins.
 mergeInto(LibraryManager.library, {
+  $TobrelStorage__deps: ['$IDBFS'],
+  $TobrelStorage__postset: 'TobrelStorage.openEarly();',
   $TobrelStorage: {
+    // The data folder the core mounts (WebStorage::DATA_FOLDER).
+    FOLDER: '/data',
     mounted: false,
+    // Opening IndexedDB takes tens of milliseconds (on a first visit it creates the
+    // database): the page's first script starts it (web/js/early.js), or else this script as
+    // soon as it runs, while the WebAssembly compiles; the mount waits for it rather than
+    // opening a second connection.
+    opening: false,
+    whenOpen: null,
     folder: '',
     // The text of each file as this tab last saved or found it, by path.
     known: {},
     syncing: false,
     again: false,
     JOURNAL: 'tobrel-journal:',
+
+    openEarly: function () {
+      TobrelStorage.opening = true;
+      var opened = function () {
+        TobrelStorage.opening = false;
+        var then = TobrelStorage.whenOpen;
+        TobrelStorage.whenOpen = null;
+        if (then) then();
+      };
+      var early = typeof tobrelDatabase === 'undefined' ? null : tobrelDatabase;
+      if (!early) {
+        try {
+          // A failure is told by the mount's own attempt.
+          IDBFS.getDB(TobrelStorage.FOLDER, opened);
+        } catch (error) {
+          opened();
+        }
+        return;
+      }
+      // The page's connection serves if it has the file system's shape; a failed or other one
+      // leaves the mount to open its own.
+      var take = function () {
+        var db = early.error ? null : early.result;
+        if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          IDBFS.dbs[TobrelStorage.FOLDER] = db;
+        } else if (db) {
+          db.close();
+        }
+        opened();
+      };
+      // Done, and no longer upgrading the database (a request is done during its upgrade).
+      if (early.readyState === 'done' && !early.transaction) {
+        take();
+      } else {
+        early.addEventListener('success', take);
+        early.addEventListener('error', take);
+      }
+    },
 
     journal: function () {
       try {
@@ -145,7 +193,10 @@ mergeInto(LibraryManager.library, {
     TobrelStorage.folder = path;
     FS.mkdir(path);
     FS.mount(IDBFS, {}, path);
-    FS.syncfs(true, function (error) {
+    var load = function () {
+      FS.syncfs(true, loaded);
+    };
+    var loaded = function (error) {
       if (error) {
         console.warn('Tobrel: IndexedDB unavailable, the settings last only as long as this page', error);
       } else {
@@ -155,7 +206,9 @@ mergeInto(LibraryManager.library, {
       if (Object.keys(taken).length > 0 && TobrelStorage.mounted) TobrelStorage.sync();
       TobrelStorage.learn(path);
       _tobrel_web_storage_loaded();
-    });
+    };
+    if (TobrelStorage.opening && path === TobrelStorage.FOLDER) TobrelStorage.whenOpen = load;
+    else load();
   },
 
   tobrel_js_storage_persist__deps: ['$TobrelStorage', '$FS'],

@@ -4,7 +4,9 @@
 // same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second,
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
-// loaded, first paint and the JS heap, and for the
+// loaded, the first contentful paint, the moment the start control works (the core's first
+// frame on the page; a press on start must then start the session, or the figure is left
+// out) and the JS heap, and for the
 // session with sound the lag from the frame in which the breather changes phase to the moment
 // its clip is heard (on the audio output's clock); then the ratios to the floor, and a
 // breakdown of the renderer's main thread by trace event for the floor and the session.
@@ -97,6 +99,24 @@ async function phaseChangeLag(tab) {
   };
 }
 
+// Stamps the moment the core's first frame is on the page (the rhythm's value written, the
+// breather scaled): its controls are bound by then, so from the next event on a press works.
+// Watched from inside the page, so that no polling of the harness competes with the loading.
+function stampFirstFrame() {
+  document.addEventListener('DOMContentLoaded', () => {
+    const value = document.querySelector('[data-widget="centerText"]');
+    const breather = document.querySelector('[data-widget="breather"]');
+    const check = () => {
+      if (window.__benchFirstFrame === undefined && value.textContent !== '' && breather.style.transform !== '') {
+        window.__benchFirstFrame = performance.now();
+      }
+    };
+    const observer = new MutationObserver(check);
+    observer.observe(value, { childList: true, characterData: true, subtree: true });
+    observer.observe(breather, { attributes: true, attributeFilter: ['style'] });
+  });
+}
+
 // CPU seconds (user and system) of every process below this one: the browser and its
 // renderer, GPU and utility processes.
 function chromiumCpuSeconds() {
@@ -156,6 +176,7 @@ async function measure(
   const tab = session.page;
   await tab.addInitScript(countFrames);
   await tab.addInitScript(probeClipStarts);
+  await tab.addInitScript(stampFirstFrame);
   const cdp = await session.context.newCDPSession(tab);
   await cdp.send('Performance.enable');
   await cdp.send('Network.enable');
@@ -205,25 +226,29 @@ async function measure(
   };
 }
 
-// Tobrel is ready once the core has written its first frame (the rhythm's value): from then
-// on the start control works. Returns the time since navigation. A first launch's welcome
-// page is then closed with its OK button.
+// Tobrel is ready once the core has written its first frame: from then on the start control
+// works. Returns the time from navigation to then. The welcome page that a first launch
+// (each round's fresh context) opens in its first frames is then closed with its OK button.
 async function appReady(tab) {
-  await tab.waitForFunction(() => document.querySelector('[data-widget="centerText"]')?.textContent !== '', null, {
-    polling: 5,
-  });
-  const ready = await tab.evaluate(() => performance.now());
-  if ((await tab.locator('[data-widget="infoPanel"]').getAttribute('data-trigger')) === 'Open') {
+  await tab.waitForFunction(() => window.__benchFirstFrame !== undefined);
+  const ready = await tab.evaluate(() => window.__benchFirstFrame);
+  const welcome = tab.locator('[data-widget="infoPanel"][data-trigger="Open"]');
+  if (await welcome.waitFor({ timeout: 2000 }).then(() => true, () => false)) {
     await tab.locator('[data-widget="infoPanelCenterBttn"]').tap();
   }
   return ready;
 }
 
-// Then a user presses start.
+// Then a user presses start, and the session must have started (the control shows pause):
+// the time counts as the start control's only if it did.
 async function startSession(tab) {
   const ready = await appReady(tab);
   await tab.locator('[data-widget="startBttn"]').tap();
-  return ready;
+  const icon = tab.locator('[data-widget="startBttnIcon"]');
+  const started = await tab
+    .waitForFunction((el) => el.getAttribute('data-picture') === 'pause', await icon.elementHandle(), { timeout: 2000 })
+    .then(() => true, () => false);
+  return started ? ready : NaN;
 }
 
 // The same with the sound turned off first, with the sound button.
