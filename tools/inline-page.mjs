@@ -2,7 +2,9 @@
 // first frame then waits for no other file, and the first script runs at once. web/style.css
 // and web/js/early.js stay the one source; in the built site, index.html holds them in a
 // <style> and a <script> element, each allowed by its hash in the page's
-// Content-Security-Policy, and the separate files are left out.
+// Content-Security-Policy, and the separate files are left out. A picture marked
+// data-inline (the start control's, the largest the first frame shows) becomes a data:
+// address, so that the first frame paints it too; its file stays for the later changes.
 //   node tools/inline-page.mjs SITE
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
@@ -38,4 +40,9 @@ for (const { file, tag, element, policy } of PARTS) {
   page = page.replace(policy, `${policy} 'sha256-${hash}'`).replace(tag, () => `<${element}>${text}</${element}>`);
   rmSync(path);
 }
+page = page.replace(/ data-inline src="(icons\/[a-z_]+\.svg)"/g, (marked, file) => {
+  const svg = readFileSync(join(site, file), 'utf8').trim();
+  return ` src="data:image/svg+xml,${encodeURIComponent(svg)}"`;
+});
+if (page.includes('data-inline')) fail(`${pagePath}: a data-inline picture must be an icon's "icons/NAME.svg"`);
 writeFileSync(pagePath, page);

@@ -187,6 +187,8 @@ mergeInto(LibraryManager.library, {
     picture: function (el, name) {
       // A picture is an icon's name, never an address. The style sheet may follow it too.
       if (!/^[A-Za-z0-9_-]+$/.test(name)) return;
+      // The page may hold a picture in itself (data-picture names it): it is shown already.
+      if (el.getAttribute('data-picture') === name) return;
       el.setAttribute('data-picture', name);
       var img = el.tagName === 'IMG' ? el : el.querySelector('img');
       // The page already shows most pictures: setting the same address again would load
