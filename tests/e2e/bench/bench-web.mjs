@@ -106,6 +106,7 @@ function stampFirstFrame() {
   document.addEventListener('DOMContentLoaded', () => {
     const value = document.querySelector('[data-widget="centerText"]');
     const breather = document.querySelector('[data-widget="breather"]');
+    if (!value || !breather) return; // not Tobrel (the floor)
     const check = () => {
       if (window.__benchFirstFrame === undefined && value.textContent !== '' && breather.style.transform !== '') {
         window.__benchFirstFrame = performance.now();
