@@ -108,12 +108,12 @@ double tobrel_web_frame(double nowMilliseconds) {
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
     a.resting = false;
-    if (a.host.input.touchCount() > 0 || a.scene->hasWork() ||
-        (a.scene->countsTimeAtRest() && !a.sink.playsMotions())) {
+    const bool countsTime = a.scene->countsTimeAtRest();
+    if (a.host.input.touchCount() > 0 || a.scene->hasWork() || (countsTime && !a.sink.playsMotions())) {
         return 0.0;
     }
     a.resting = true;
-    a.restCountsTime = a.scene->countsTimeAtRest();
+    a.restCountsTime = countsTime;
     const std::optional<float> due = a.scene->nextWakeTime();
     if (!due) return -1.0;
     return std::max(0.0, static_cast<double>(*due - a.host.clock.time()) * 1000.0);
