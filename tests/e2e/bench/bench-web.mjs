@@ -4,23 +4,25 @@
 // same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second,
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
-// loaded, the first contentful paint, the moment the start control works (the core's first
-// frame on the page; a press on start must then start the session, or the figure is left
-// out) and the JS heap, and for the
+// loaded, the moment the start control works (the core's first frame on the page; a press on
+// start must then start the session, or the figure is left out) and the JS heap, and for the
 // session with sound the lag from the frame in which the breather changes phase to the moment
-// its clip is heard (on the audio output's clock); then the ratios to the floor, and a
-// breakdown of the renderer's main thread by trace event for the floor and the session.
+// its clip is heard (on the audio output's clock); then the ratios to the floor, the first
+// contentful paint of Tobrel beside that of a page of one line, and a breakdown of the
+// renderer's main thread by trace event for the floor and the session.
 // Real time: this measures, it does not test.
-//   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows
+//   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows,
+//                                 and FIRST_PAINT_LOADS (4) loads a round of each first page
 import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
-import { launchBrowser, newPhonePage } from '../support/browser.mjs';
+import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
 const REST_SECONDS = RUN_SECONDS / 2;
+const FIRST_PAINT_LOADS = Number(process.env.FIRST_PAINT_LOADS ?? 4);
 const TRACE_SECONDS = 5;
 const DRAWN_SECONDS = 3;
 // A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
@@ -198,9 +200,6 @@ async function measure(
   const c1 = chromiumCpuSeconds();
   const f1 = await tab.evaluate(() => window.__benchFrames);
   const drawn = await drawnFrames(browser, tab, DRAWN_SECONDS);
-  const paint = await tab.evaluate(() =>
-    Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])),
-  );
   const sound = audio ? await phaseChangeLag(tab) : {};
   const breakdown = trace ? await traceBreakdown(browser, tab, TRACE_SECONDS) : null;
   await session.context.close();
@@ -217,7 +216,6 @@ async function measure(
       'page frames/s': (f1 - f0) / elapsed,
       ...drawn,
       'loaded (KiB)': bytes / 1024,
-      'first contentful paint (ms)': paint['first-contentful-paint'] ?? NaN,
       'start control ready (ms)': ready ?? NaN,
       'JS heap (MiB)': m1.JSHeapUsedSize / (1024 * 1024),
       errors: session.consoleErrors.length,
@@ -257,6 +255,45 @@ async function startSilentSession(tab) {
   await appReady(tab);
   await tab.locator('[data-widget="audioSwitchButton"]').tap();
   await tab.locator('[data-widget="startBttn"]').tap();
+}
+
+// The first contentful paint of a page loaded as a visitor loads it: in a fresh browser
+// context, through a bare DevTools target that watches nothing while the page loads. A
+// Playwright page reports every request the page makes, from the page's main thread, which
+// delays the first paint of a page that asks for many files (Tobrel's by about 5 ms) and not
+// that of a page of one line. Read once the page has had the time to load.
+async function firstPaint(browserSession, url) {
+  let nextId = 1;
+  const replies = new Map();
+  const onMessage = ({ message }) => {
+    const reply = JSON.parse(message);
+    replies.get(reply.id)?.(reply);
+    replies.delete(reply.id);
+  };
+  browserSession.on('Target.receivedMessageFromTarget', onMessage);
+  const { browserContextId } = await browserSession.send('Target.createBrowserContext', {});
+  try {
+    const { targetId } = await browserSession.send('Target.createTarget', { url: 'about:blank', browserContextId });
+    const { sessionId } = await browserSession.send('Target.attachToTarget', { targetId, flatten: false });
+    const send = (method, params = {}) =>
+      new Promise((resolve) => {
+        const id = nextId++;
+        replies.set(id, resolve);
+        browserSession.send('Target.sendMessageToTarget', { sessionId, message: JSON.stringify({ id, method, params }) });
+      });
+    const { width, height } = PHONE.viewport;
+    await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: PHONE.deviceScaleFactor, mobile: true });
+    await send('Page.navigate', { url });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const reply = await send('Runtime.evaluate', {
+      expression: "performance.getEntriesByName('first-contentful-paint')[0]?.startTime",
+      returnByValue: true,
+    });
+    return reply.result?.result?.value ?? NaN;
+  } finally {
+    browserSession.off('Target.receivedMessageFromTarget', onMessage);
+    await browserSession.send('Target.disposeBrowserContext', { browserContextId });
+  }
 }
 
 function median(values) {
@@ -302,8 +339,14 @@ const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.
 const browser = await launchBrowser();
 try {
   const runs = { floor: [], session: [], silent: [], rest: [] };
+  const paints = { app: [], line: [] };
+  const browserSession = await browser.newBrowserCDPSession();
   let traces = null;
   for (let round = 0; round < ROUNDS; round++) {
+    for (let load = 0; load < FIRST_PAINT_LOADS; load++) {
+      paints.app.push(await firstPaint(browserSession, app.url('/')));
+      paints.line.push(await firstPaint(browserSession, floorServer.url('/line.html')));
+    }
     const trace = round === 0;
     const floor = await measure(browser, floorServer, '/floor.html', { trace });
     const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
@@ -328,6 +371,12 @@ try {
   const allRatio = session['all Chromium (ms/s)'] / floor['all Chromium (ms/s)'];
   console.log(`\nsession / floor: main thread ${mainRatio.toFixed(2)}x, all Chromium ${allRatio.toFixed(2)}x`);
   console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
+  const within = (values, ms) => values.filter((v) => v <= ms).length;
+  console.log(
+    `first contentful paint: Tobrel ${median(paints.app).toFixed(1)} ms ` +
+      `(${within(paints.app, 60)} of ${paints.app.length} loads within 60 ms), ` +
+      `a page of one line ${median(paints.line).toFixed(1)} ms (medians of ${paints.app.length} loads each)`,
+  );
   console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);
   console.log(breakdownTable(traces.floor, traces.session));
 } finally {
