@@ -44,3 +44,29 @@ test('the page paints its final layout before the core has run', async () => {
     assert.equal(await page.locator(`[data-widget="${name}"]`).isDisabled(), true, name);
   }
 });
+
+// A text in the first frame, even a space or generated content, makes it look up a font first,
+// which takes milliseconds before anything shows.
+test('the first frame shows no text', async () => {
+  const app = await suite.open();
+  const page = await app.context.newPage();
+  await page.route('**/tobrel.wasm', (route) => route.abort());
+  await page.goto(app.page.url());
+  const texts = await page.evaluate(() => {
+    const found = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      if (range.getClientRects().length > 0) found.push(`"${node.data}" in ${node.parentElement.className}`);
+    }
+    for (const el of document.body.querySelectorAll('*')) {
+      for (const pseudo of ['::before', '::after']) {
+        const content = getComputedStyle(el, pseudo).content;
+        if (content !== 'none' && content !== 'normal' && el.checkVisibility()) found.push(`${pseudo} of ${el.className}`);
+      }
+    }
+    return found;
+  });
+  assert.deepEqual(texts, []);
+});
