@@ -18,7 +18,7 @@ const browser = {
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
   ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
-  NodeFilter: 'readonly',
+  NodeFilter: 'readonly', PerformanceObserver: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.

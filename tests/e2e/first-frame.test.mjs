@@ -70,3 +70,22 @@ test('the first frame shows no text', async () => {
   });
   assert.deepEqual(texts, []);
 });
+
+// The largest paint is the first frame's: the breather (its light is a picture), not one of the
+// texts or pictures that come later. Read on a first visit, the welcome page open.
+test('the breather of the first frame stays the largest contentful paint', async () => {
+  const page = await suite.visit();
+  await page.waitForFunction(() => document.querySelector('[data-widget="centerText"]').textContent !== '');
+  await page.waitForTimeout(1000);
+  const largest = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        new PerformanceObserver((list) => {
+          const entry = list.getEntries().at(-1);
+          resolve({ widget: entry.element?.dataset.widget, time: entry.startTime });
+        }).observe({ type: 'largest-contentful-paint', buffered: true });
+      }),
+  );
+  const firstPaint = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime);
+  assert.deepEqual(largest, { widget: 'breatherImage', time: firstPaint });
+});

@@ -3,7 +3,7 @@
 import { after, afterEach, before } from 'node:test';
 
 import { TobrelApp } from './app.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, newPhonePage } from './browser.mjs';
 import { startServer } from './server.mjs';
 
 export function appSuite() {
@@ -26,6 +26,14 @@ export function appSuite() {
       const app = await TobrelApp.open(browser, server, options);
       opened.push(app);
       return app;
+    },
+    // The app loaded as a visitor loads it the first time: a fresh page on the real clock that
+    // nothing drives (its context closed after the test).
+    async visit(options) {
+      const session = await newPhonePage(browser, server.origin, options);
+      opened.push(session.context);
+      await session.page.goto(server.url('/'));
+      return session.page;
     },
   };
 }
