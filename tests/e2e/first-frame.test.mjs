@@ -31,13 +31,16 @@ function boxes(page) {
   }, WIDGETS);
 }
 
+// The page without its program, on a first visit: what a visitor sees while the WebAssembly
+// loads. (A page beside an open app would get the program from its service worker.)
+function firstFrame() {
+  return suite.visit({ missing: ['/tobrel.wasm'] });
+}
+
 test('the page paints its final layout before the core has run', async () => {
   const app = await suite.open();
   const ready = await boxes(app.page);
-  // The same page without its program: what a visitor sees while the WebAssembly loads.
-  const page = await app.context.newPage();
-  await page.route('**/tobrel.wasm', (route) => route.abort());
-  await page.goto(app.page.url());
+  const page = await firstFrame();
   const first = await boxes(page);
   for (const name of WIDGETS) assert.deepEqual(first[name], ready[name], name);
   for (const name of ['stopBttn', 'shareBttn']) {
@@ -48,11 +51,7 @@ test('the page paints its final layout before the core has run', async () => {
 // A text in the first frame, even a space or generated content, makes it look up a font first,
 // which takes milliseconds before anything shows.
 test('the first frame shows no text', async () => {
-  const app = await suite.open();
-  const page = await app.context.newPage();
-  await page.route('**/tobrel.wasm', (route) => route.abort());
-  await page.goto(app.page.url());
-  const texts = await page.evaluate(() => {
+  const texts = await (await firstFrame()).evaluate(() => {
     const found = [];
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
