@@ -178,6 +178,13 @@ void tobrel_web_share_done(int id, int outcome) {
                                                    : tobrel::ShareOutcome::Shared);
 }
 
+void tobrel_web_export_done(int id, int outcome) {
+    app().host.system.exportDone(id, outcome == 0   ? tobrel::ExportOutcome::Shared
+                                     : outcome == 1 ? tobrel::ExportOutcome::Saved
+                                                    : tobrel::ExportOutcome::Unavailable);
+    tobrel_js_frame_request();
+}
+
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight) {
     if (scene() == nullptr) return;
     if (auto* view = scene()->widgets().find<tobrel::ScrollView>(app().sink.nameOf(widget))) {
