@@ -12,10 +12,18 @@ const suite = appSuite();
 const HEADER =
   'start,plannedSeconds,actualSeconds,completed,mode,startFrequency,endFrequency,inhale,exhale,ratio,soundSet';
 
+// A finger on the background wakes the controls, which a running session has dimmed.
+async function wake(app) {
+  const { width, height } = app.page.viewportSize();
+  await app.finger.drag({ x: 0.4 * width, y: 0.6 * height }, { x: 0, y: 0 }, 0, { holdMs: 16 });
+  await app.advance(400);
+}
+
 // A session of `seconds`, paused then stopped.
 async function practise(app, seconds) {
   await app.tap('startBttn');
   await app.advance(seconds * 1000);
+  await wake(app);
   await app.tap('startBttn');
   await app.tap('stopBttn');
 }

@@ -60,7 +60,8 @@ TEST_F(JournalPanelTest, OpensFromItsButtonAndFromTheSettingsAndTakesTheInterfac
 TEST_F(JournalPanelTest, AnEmptyJournalSaysSoAndOffersNeitherExportNorDeletion) {
     press("journalButton");
     EXPECT_TRUE(widget<Label>("journalEmptyText").shown());
-    EXPECT_EQ(text("journalEmptyText"), "No sessions yet. Every session of a minute or more will be noted here.");
+    EXPECT_EQ(text("journalEmptyText"),
+              "No sessions yet. Every session of a minute or more will be noted here.");
     EXPECT_FALSE(widget<Button>("journalPanelLeftBttn").interactable());
     EXPECT_FALSE(widget<Button>("journalPanelRightBttn").interactable());
     EXPECT_FALSE(widget<Label>("journalSession0").shown());
@@ -76,10 +77,12 @@ TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForThe
     sim().advance(901);
     press("journalButton");
     EXPECT_EQ(text("journalStreakText"), "Current streak: 1 day. Longest streak: 1 day.");
-    EXPECT_EQ(text("journalTotalsText"), "In all: 4 sessions, 32 minutes. Average rhythm: 5.5 breaths per minute.");
-    EXPECT_EQ(widget<Image>("journalWeekChart").accessibleName(),
-              "Minutes per day this week: Monday 10, Tuesday 5, Wednesday 17, Thursday 0, Friday 0, Saturday 0, "
-              "Sunday 0.");
+    EXPECT_EQ(text("journalTotalsText"),
+              "In all: 4 sessions, 32 minutes. Average rhythm: 5.5 breaths per minute.");
+    EXPECT_EQ(
+        widget<Image>("journalWeekChart").accessibleName(),
+        "Minutes per day this week: Monday 10, Tuesday 5, Wednesday 17, Thursday 0, Friday 0, Saturday 0, "
+        "Sunday 0.");
     EXPECT_EQ(widget<Image>("journalWeeksChart").accessibleName(),
               "Minutes per week, from the oldest to this week: 0, 0, 0, 0, 0, 0, 0, 32.");
     // Bars up to the highest day.
@@ -89,7 +92,8 @@ TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForThe
     EXPECT_EQ(widget<Slider>("journalWeekBar7").value(), 32.0f);
     EXPECT_EQ(text("journalDayLabel6"), "Sun");
     // The newest first.
-    EXPECT_EQ(text("journalSession0"), "Wed 7 Jan 2026 at 20:00: 15 minutes, Normal, 5.5 a minute, completed");
+    EXPECT_EQ(text("journalSession0"),
+              "Wed 7 Jan 2026 at 20:00: 15 minutes, Normal, 5.5 a minute, completed");
     EXPECT_EQ(text("journalSession3"), "Mon 5 Jan 2026 at 07:00: 10 minutes, Normal, 5.5 a minute, stopped");
     EXPECT_FALSE(widget<Label>("journalSession4").shown());
     EXPECT_FALSE(widget<Label>("journalEmptyText").shown());
@@ -106,7 +110,8 @@ TEST_F(JournalPanelTest, InFrench) {
     press("journalButton");
     EXPECT_EQ(text("journalTitle"), "Journal de pratique");
     EXPECT_EQ(text("journalStreakText"), "Série en cours : 0 jour. Plus longue série : 0 jour.");
-    EXPECT_EQ(text("journalSession0"), "lun. 5 janv. 2026 à 07:00 : 10 minutes, Normal, 5,5 par minute, interrompue");
+    EXPECT_EQ(text("journalSession0"),
+              "lun. 5 janv. 2026 à 07:00 : 10 minutes, Normal, 5,5 par minute, interrompue");
     EXPECT_EQ(text("journalPanelLeftBttnText"), "Exporter");
 }
 
