@@ -108,6 +108,7 @@ export async function startServer({ root, host = '127.0.0.1', port = 0 }) {
   return {
     origin,
     root: base,
+    http: server,
     url: (path = '/') => new URL(path, origin).href,
     close: () =>
       new Promise((ok) => {
