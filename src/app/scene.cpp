@@ -166,7 +166,7 @@ void Scene::build() {
     // The limit outlines mark the normal display's smallest and largest sizes.
     w.add<Node>("breatherMin").setScale(Breather::MIN_SCALE);
     w.add<Node>("breatherMax").setScale(Breather::MAX_SCALE);
-    w.add<OpacityGroup>("topHUD");
+    auto& topHUDGroup = w.add<OpacityGroup>("topHUD");
     auto& progressBar = w.add<Slider>("progressBar");
     auto& steadyDurBar = w.add<Slider>("steadyDurBar");
     auto& counterText = w.add<Label>("counterText");
@@ -558,6 +558,7 @@ void Scene::build() {
     topHUD.counterText = &counterText;
     topHUD.durationText = &durationText;
     topHUD.quitButton = &quitButton;
+    topHUD.group = &topHUDGroup;
 
     freqDispl.leftLabelText = &leftLabelText;
     freqDispl.leftText = &leftText;
