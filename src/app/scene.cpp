@@ -162,7 +162,7 @@ void Scene::build() {
     // The limit outlines mark the normal display's smallest and largest sizes.
     w.add<Node>("breatherMin").setScale(Breather::MIN_SCALE);
     w.add<Node>("breatherMax").setScale(Breather::MAX_SCALE);
-    w.add<OpacityGroup>("topHUD");
+    auto& topHUDGroup = w.add<OpacityGroup>("topHUD");
     auto& progressBar = w.add<Slider>("progressBar");
     auto& steadyDurBar = w.add<Slider>("steadyDurBar");
     auto& counterText = w.add<Label>("counterText");
@@ -174,7 +174,7 @@ void Scene::build() {
     auto& centerText = w.add<Label>("centerText");
     auto& rightLabelText = w.add<Label>("rightLabelText");
     auto& rightText = w.add<Label>("rightText");
-    w.add<OpacityGroup>("hud");
+    auto& hudGroup = w.add<OpacityGroup>("hud");
     auto& startBttn = w.add<Button>("startBttn");
     auto& startBttnIcon = w.add<Image>("startBttnIcon");
     auto& stopBttn = w.add<Button>("stopBttn");
@@ -200,6 +200,14 @@ void Scene::build() {
     auto& twitterButton = w.add<Button>("twitterButton");
     auto& emailButton = w.add<Button>("emailButton");
     breatherGroup.setInteractable(false);
+    // The controls fade with the bar they sit in: a dimmed group ignores them.
+    for (Button* control :
+         {&quitButton, &audioSwitchButton, &infoPanelButton, &helpLayerButton, &helpButton}) {
+        control->setGroup(&topHUDGroup);
+    }
+    for (Button* control : {&lockButton, &stopBttn, &startBttn, &shareBttn, &vibrationButton}) {
+        control->setGroup(&hudGroup);
+    }
 
     // The toast starts hidden and lets touches through.
     messageBoxGroup.setAlpha(0.0f);
@@ -211,9 +219,11 @@ void Scene::build() {
     helpLayerFullScreenButton.setInteractable(false);
     modeText.setAlpha(0.0f);
     auto& nightDisplayButton = w.add<Button>("nightDisplayButton");
+    nightDisplayButton.setGroup(&hudGroup);
 
     // The settings panel: a main page and three sub-pages that slide in from the right.
     auto& settingsButton = w.add<Button>("settingsButton");
+    settingsButton.setGroup(&topHUDGroup);
     auto& settingsButtonAnimator = w.add<Animator>("settingsButtonAnimator");
     auto& settingsPanel = w.add<Node>("settingsPanel");
     auto& settingsPanelAnimator = w.add<Animator>("settingsPanelAnimator");
@@ -380,6 +390,8 @@ void Scene::build() {
         modeButton.button = &w.add<Button>(stem + "ModeButton");
         modeButton.image = &w.add<Image>(stem + "ModeImage");
         modeButton.button->setGroup(modeButton.group);
+        // The selector sits above the bottom bar and fades with it.
+        modeButton.group->setGroup(&hudGroup);
         modeButton.transform->setLocalPosition(
             {0.0f, static_cast<float>(modeSelector.modeButtonYPositions[m.mode])});
         modeButton.button->onClick = {[&modeButton] { modeButton.onButtonClicked(); }};
@@ -835,6 +847,10 @@ bool Scene::pointerUp(const std::string& widget) {
     if (target == nullptr) return false;
     target->pointerUp();
     return true;
+}
+
+bool Scene::keyPressed() {
+    return m_appControl != nullptr && m_appControl->keyPressed();
 }
 
 bool Scene::keyStep(SwipeDirection axis, bool increase) {

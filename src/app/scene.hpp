@@ -57,8 +57,10 @@ public:
     bool setDropdown(const std::string& widget, int value);
     bool pointerDown(const std::string& widget);
     bool pointerUp(const std::string& widget);
-    // A rhythm step from a key or the mouse wheel (see AppControl::keyStep); false when
-    // none was made (a panel is open, the screen is locked).
+    // Any key (see AppControl::keyPressed); true when it only woke the dimmed controls.
+    bool keyPressed();
+    // A rhythm step from a key or the mouse wheel (see AppControl::keyStep); false when the
+    // key was not used (a panel is open, the screen is locked).
     bool keyStep(SwipeDirection axis, bool increase);
 
     WidgetRegistry& widgets() { return m_widgets; }

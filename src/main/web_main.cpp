@@ -161,6 +161,13 @@ int tobrel_web_step(int axis, int increase) {
     return stepped ? 1 : 0;
 }
 
+int tobrel_web_key() {
+    if (scene() == nullptr) return 0;
+    const bool woke = scene()->keyPressed();
+    tobrel_js_frame_request();
+    return woke ? 1 : 0;
+}
+
 void tobrel_web_visibility(int visible) {
     if (scene() != nullptr) scene()->setBackground(visible == 0);
     tobrel_js_frame_request();

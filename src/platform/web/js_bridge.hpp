@@ -116,6 +116,9 @@ void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeig
 // (length); increase 1 for up or right. Returns 1 when a step was made (none while a panel
 // is open or the screen is locked), so that the page keeps the key for itself only then.
 int tobrel_web_step(int axis, int increase);
+// Any key, before the page or a control uses it: returns 1 when it only woke the dimmed
+// controls, so that the page keeps it from doing anything else.
+int tobrel_web_key();
 
 }  // extern "C"
 

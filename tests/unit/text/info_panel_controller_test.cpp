@@ -109,8 +109,11 @@ TEST_F(InfoPanelTest, NoDimmingWhileAPanelIsOpen) {
     panel().openHelpPage("TargetMode");
     sim().advance(AppControl::TIME_BEFORE_DIM + 1.0);
     EXPECT_FALSE(app().uiDimmed());
+    // Closed, it lets the interface dim five seconds after the closing tap.
     sim().tap("infoPanelCenterBttn");
-    sim().advance(0.5);
+    sim().advance(AppControl::TIME_BEFORE_DIM - 0.1);
+    EXPECT_FALSE(app().uiDimmed());
+    sim().advance(0.2);
     EXPECT_TRUE(app().uiDimmed());
 }
 

@@ -419,14 +419,26 @@ TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
 
 TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
     const Script script = {
-        CLOSE_WELCOME,         R"({"press": "startBttn"})",          R"({"run": 6.5})",
-        getLine("dim").dump(), R"({"press": "nightDisplayButton"})", getLine("nightDisplay").dump(),
+        CLOSE_WELCOME,
+        R"({"press": "startBttn"})",
+        R"({"run": 6.5})",
+        getLine("dim").dump(),
+        // The dimmed control ignores the first press, whose finger only wakes the interface.
+        R"({"press": "nightDisplayButton"})",
+        R"({"frames": 1})",
+        getLine("nightDisplay").dump(),
+        getLine("dim").dump(),
+        R"({"press": "nightDisplayButton"})",
+        getLine("nightDisplay").dump(),
     };
     const SimRun r = run(script);
-    ASSERT_EQ(r.lines.size(), 2u);
+    ASSERT_EQ(r.lines.size(), 4u);
     EXPECT_EQ(r.lines[0]["dim"]["dimmed"], true);
     EXPECT_EQ(r.lines[0]["dim"]["hud"], (json{{"alpha", 0}, {"interactable", false}}));
-    EXPECT_EQ(r.lines[1]["nightDisplay"],
+    EXPECT_EQ(r.lines[1]["nightDisplay"]["on"], false);
+    EXPECT_EQ(r.lines[2]["dim"]["dimmed"], false);
+    EXPECT_EQ(r.lines[2]["dim"]["hud"]["interactable"], true);
+    EXPECT_EQ(r.lines[3]["nightDisplay"],
               (json{{"on", true}, {"background", {0, 0, 0, 1}}, {"limitsShown", false}}));
 }
 

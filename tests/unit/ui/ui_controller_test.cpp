@@ -94,6 +94,62 @@ TEST_F(UIControllerTest, UnDimHalfASecondAfterDimEndsFullyVisible) {
     EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD"));
 }
 
+TEST_F(UIControllerTest, DimmedControlsIgnoreTapsAndTheFirstTapOnlyWakes) {
+    const char* const topControls[] = {"audioSwitchButton", "infoPanelButton", "helpLayerButton",
+                                       "helpButton", "settingsButton"};
+    const char* const bottomControls[] = {"startBttn", "lockButton", "vibrationButton", "nightDisplayButton",
+                                          "normalModeButton"};
+    launch();
+    settings().setSessionUIDisplay(SessionUIBehavior::Sphere);
+    startSession();
+    for (const char* name : topControls) ASSERT_TRUE(widget<Widget>(name).acceptsInput()) << name;
+    for (const char* name : bottomControls) ASSERT_TRUE(widget<Widget>(name).acceptsInput()) << name;
+    sim().advance(6.5);
+    ASSERT_TRUE(faded("topHUD") && faded("hud"));
+    for (const char* name : topControls) EXPECT_FALSE(widget<Widget>(name).acceptsInput()) << name;
+    for (const char* name : bottomControls) EXPECT_FALSE(widget<Widget>(name).acceptsInput()) << name;
+
+    // A tap on the unseen start control: the session goes on, and the interface wakes.
+    sim().tap("startBttn");
+    sim().frame();
+    EXPECT_EQ(app().timerState(), TimerState::Running);
+    EXPECT_FALSE(app().uiDimmed());
+    for (const char* name : bottomControls) EXPECT_TRUE(widget<Widget>(name).acceptsInput()) << name;
+
+    // Paused, then stop and share show; dimmed by the lock, they too ignore taps.
+    sim().tap("startBttn");
+    sim().frame();
+    startSession();
+    sim().tap("lockButton");
+    sim().frame();
+    for (const char* name : {"startBttn", "settingsButton", "normalModeButton"}) {
+        EXPECT_FALSE(widget<Widget>(name).acceptsInput()) << name;
+    }
+}
+
+TEST_F(UIControllerTest, WithTheTimerKeptTheTopBarStaysUsableWhileTheBottomOneDims) {
+    launch();
+    settings().setSessionUIDisplay(SessionUIBehavior::SphereTimer);
+    startSession();
+    sim().advance(6.0);
+    EXPECT_TRUE(widget<Widget>("settingsButton").acceptsInput());
+    EXPECT_FALSE(widget<Widget>("startBttn").acceptsInput());
+    EXPECT_FALSE(widget<Widget>("normalModeButton").acceptsInput());
+}
+
+TEST_F(UIControllerTest, UnDimBringsBackWhateverIsDimmedAfterTheSessionDisplayChanged) {
+    launch();
+    settings().setSessionUIDisplay(SessionUIBehavior::Sphere);
+    startSession();
+    sim().advance(6.5);
+    ASSERT_TRUE(faded("topHUD") && faded("hud") && faded("freqHUD"));
+    // Chosen meanwhile (by keyboard, in the settings), "everything" changes nothing at a dim.
+    settings().setSessionUIDisplay(SessionUIBehavior::All);
+    touch();
+    sim().advance(1.1);
+    EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD"));
+}
+
 TEST_F(UIControllerTest, NoDimmingWhileTheSettingsPanelIsOpenNorBeforeASessionRuns) {
     launch();
     sim().advance(6.0);
@@ -104,9 +160,12 @@ TEST_F(UIControllerTest, NoDimmingWhileTheSettingsPanelIsOpenNorBeforeASessionRu
     sim().advance(8.0);
     EXPECT_FALSE(app().uiDimmed());
     EXPECT_TRUE(visible("hud"));
-    // Closed again, the interface dims after five more seconds without a touch.
+    // Closed again, the interface dims after five more seconds without a touch (the closing
+    // tap is one).
     sim().tap("settingsButton");
-    sim().advance(1.0);
+    sim().advance(AppControl::TIME_BEFORE_DIM - 0.1);
+    EXPECT_FALSE(app().uiDimmed());
+    sim().advance(0.2);
     EXPECT_TRUE(app().uiDimmed());
 }
 
