@@ -497,6 +497,7 @@ void Scene::build() {
     app.facebookPage = outbound::FACEBOOK_PAGE;
     app.twitterPage = outbound::TWITTER_PAGE;
     app.contactEmail = outbound::CONTACT_EMAIL;
+    app.appPage = outbound::APP_PAGE;
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;

@@ -441,7 +441,9 @@ void AppControl::togglePlayEndSessionSound(bool play) {
 void AppControl::shareButtonPressed() {
     if (m_lang == nullptr) return;
     // Where the text went to the clipboard instead, or nowhere, the toast says so.
-    context().host.system.shareText(m_lang->getString("sharemsg"), [this](ShareOutcome outcome) {
+    // The address goes in the text too: many share targets (and the clipboard) keep only the text.
+    const std::string text = m_lang->getString("sharemsg") + (appPage.empty() ? "" : " " + appPage);
+    context().host.system.shareText(text, appPage, [this](ShareOutcome outcome) {
         if (messageBox == nullptr || outcome == ShareOutcome::Shared) return;
         messageBox->showShortMessageWithStringId(outcome == ShareOutcome::Copied ? "msg_share_copied"
                                                                                  : "msg_share_unavailable");

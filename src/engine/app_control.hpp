@@ -64,6 +64,8 @@ public:
     std::string facebookPage;
     std::string twitterPage;
     std::string contactEmail;
+    // The app's address, given with every share.
+    std::string appPage;
 
     SwipeRecognizer& swipes() { return m_swipes; }
 

@@ -18,8 +18,10 @@ public:
     // The system language's English name: "French", "English", "German"...
     virtual std::string systemLanguage() const = 0;
     virtual void openUrl(const std::string& url) = 0;
-    // `done` is told how the share ended, possibly in a later frame.
-    virtual void shareText(const std::string& text, std::function<void(ShareOutcome)> done) = 0;
+    // Shares `text` with the address `url` (empty: none); `done` is told how the share
+    // ended, possibly in a later frame.
+    virtual void shareText(const std::string& text, const std::string& url,
+                           std::function<void(ShareOutcome)> done) = 0;
     // Whether quit() can end the application (a browser tab cannot close itself).
     virtual bool canQuit() const { return true; }
     virtual void quit() = 0;

@@ -12,7 +12,8 @@ extern "C" {
 
 // library_frame.js: calls tobrel_web_frame on animation frames from now on, as long and as
 // soon as it asks for them (its result); request() asks for the next animation frame, for
-// anything that changed what the next frame would see (a control event, input, a resize).
+// anything that changed what the next frame would see (a control event, input, a resize, a
+// clip decoded or ended: every host event that reaches the core).
 void tobrel_js_frame_loop_start();
 void tobrel_js_frame_request();
 // performance.now(): the time of an animation frame's clock, now.
@@ -80,9 +81,10 @@ int tobrel_js_system_languages(char* out, int size);  // comma-separated, prefer
 int tobrel_js_system_user_agent(char* out, int size);
 int tobrel_js_system_max_touch_points();
 void tobrel_js_system_open_url(const char* url, int newWindow);
-// Shares `text`; tobrel_web_share_done(id, outcome) follows, outcome 0 shared (or the
-// user closed the share sheet), 1 copied to the clipboard, 2 not possible.
-void tobrel_js_system_share(const char* text, int id);
+// Shares `text` with the address `url` ("" for none); tobrel_web_share_done(id, outcome)
+// follows, outcome 0 shared (or the user closed the share sheet), 1 copied to the clipboard,
+// 2 not possible.
+void tobrel_js_system_share(const char* text, const char* url, int id);
 void tobrel_js_system_quit();
 // The page's language ("fr", "en"), so that assistive technology reads it right.
 void tobrel_js_system_set_document_language(const char* code);
@@ -96,6 +98,7 @@ void tobrel_js_vibrate(const int* pattern, int count);
 void tobrel_js_log(int level, const char* line);
 
 // ---- Implemented in C++, called by JS -----------------------------------------------
+// Each of them wakes the frame loop, so that what it changed shows at the next animation frame.
 
 void tobrel_web_storage_loaded();
 // One frame at `nowMilliseconds` (performance.now()); returns in how many milliseconds the

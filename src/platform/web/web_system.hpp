@@ -31,7 +31,8 @@ public:
     PlatformKind platform() const override;
     std::string systemLanguage() const override;
     void openUrl(const std::string& url) override;
-    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override;
+    void shareText(const std::string& text, const std::string& url,
+                   std::function<void(ShareOutcome)> done) override;
     bool canQuit() const override { return false; }
     void quit() override;
     // The page's answer to share request `id`.
