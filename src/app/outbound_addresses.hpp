@@ -11,6 +11,8 @@ namespace tobrel::outbound {
 // Where a user leaves a review: the project's own page stands in for both stores.
 inline constexpr const char* REVIEW_PAGE_ANDROID = "https://tobrel.example.org/review";
 inline constexpr const char* REVIEW_PAGE_IPHONE = "https://tobrel.example.org/review";
+// On any other device (a desktop browser) "yes" opens it too.
+inline constexpr const char* REVIEW_PAGE_OTHER = "https://tobrel.example.org/review";
 // The maker's social pages: placeholders on the reserved .example domain, since a handle on
 // a real network is anyone's to claim.
 inline constexpr const char* FACEBOOK_PAGE = "https://facebook.example/tobrel";

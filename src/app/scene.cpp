@@ -355,6 +355,7 @@ void Scene::build() {
     infoPanel.modeSelector = &modeSelector;
     infoPanel.reviewPageAndroid = outbound::REVIEW_PAGE_ANDROID;
     infoPanel.reviewPageIPhone = outbound::REVIEW_PAGE_IPHONE;
+    infoPanel.reviewPageOther = outbound::REVIEW_PAGE_OTHER;
     for (Button* link : {&facebookButton, &twitterButton, &emailButton})
         link->setGroup(infoPanel.infoPanelGroup);
 
@@ -744,6 +745,7 @@ void Scene::build() {
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
+    m_modeSelector = &modeSelector;
 }
 
 void Scene::awake() {
@@ -852,6 +854,12 @@ bool Scene::pointerUp(const std::string& widget) {
 
 bool Scene::keyPressed() {
     return m_appControl != nullptr && m_appControl->keyPressed();
+}
+
+bool Scene::escapePressed() {
+    if (m_modeSelector == nullptr || !m_modeSelector->isOpen) return false;
+    m_modeSelector->close();
+    return true;
 }
 
 bool Scene::keyStep(SwipeDirection axis, bool increase) {

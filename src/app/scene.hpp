@@ -16,6 +16,7 @@ namespace tobrel {
 
 class AppControl;
 class Breather;
+class ModeSelector;
 class Component;
 
 class Scene {
@@ -59,6 +60,9 @@ public:
     bool pointerUp(const std::string& widget);
     // Any key (see AppControl::keyPressed); true when it only woke the dimmed controls.
     bool keyPressed();
+    // The Escape key, where no panel or layer takes it: it folds the mode selector. Returns
+    // whether it did.
+    bool escapePressed();
     // A rhythm step from a key or the mouse wheel (see AppControl::keyStep); false when the
     // key was not used (a panel is open, the screen is locked).
     bool keyStep(SwipeDirection axis, bool increase);
@@ -84,6 +88,7 @@ private:
     std::vector<Component*> m_backgroundOrder;
     AppControl* m_appControl = nullptr;
     Breather* m_breather = nullptr;
+    ModeSelector* m_modeSelector = nullptr;
     bool m_quit = false;
 };
 

@@ -178,6 +178,11 @@ int tobrel_web_key() {
     return event.scene() != nullptr && event.scene()->keyPressed() ? 1 : 0;
 }
 
+int tobrel_web_escape() {
+    const HostEvent event;
+    return event.scene() != nullptr && event.scene()->escapePressed() ? 1 : 0;
+}
+
 void tobrel_web_visibility(int visible) {
     const HostEvent event;
     if (event.scene() != nullptr) event.scene()->setBackground(visible == 0);

@@ -70,9 +70,55 @@ test("the browser's back (a phone's back gesture) closes a page, not the app", a
   await app.tap('helpButton');
   await app.tap('infoPanelCenterBttn');
   await app.advance(32);
-  assert.equal(await app.page.evaluate(() => history.state?.tobrelPanel ?? false), false);
+  assert.equal(await app.page.evaluate(() => history.state?.tobrelDepth ?? 0), 0);
   assert.equal(await app.panelOpen('infoPanel'), false);
 });
+
+// The three ways a user closes a page.
+const CLOSINGS = {
+  button: (app, name) => app.tap(name),
+  escape: async (app) => {
+    await app.page.keyboard.press('Escape');
+    await app.advance(32);
+  },
+  back: async (app) => {
+    await app.page.goBack();
+    await app.advance(32);
+  },
+};
+
+for (const [way, close] of Object.entries(CLOSINGS)) {
+  test(`the privacy page, opened from the settings, closes back to the app (${way})`, async () => {
+    const app = await suite.open();
+    const appUrl = app.page.url();
+    await app.tap('settingsButton');
+    await app.advance(400);
+    await app.tap('privacyPolicyButton');
+    assert.equal(await app.panelOpen('privacyPanel'), true);
+    assert.equal(await app.page.evaluate(() => history.state?.tobrelDepth), 1);
+    await close(app, 'privacyPanelCenterBttn');
+    await app.advance(400);
+    assert.equal(await app.panelOpen('privacyPanel'), false);
+    assert.equal(await app.panelOpen('settingsPanelAnimator'), false);
+    assert.equal(app.page.url(), appUrl);
+    assert.equal(await app.page.evaluate(() => history.state?.tobrelDepth ?? 0), 0);
+
+    // The entries are still in step: the settings again, then the help over the main screen,
+    // each closed by the back gesture.
+    for (const [opener, panel] of [
+      ['settingsButton', 'settingsPanelAnimator'],
+      ['helpButton', 'infoPanel'],
+    ]) {
+      await app.tap(opener);
+      await app.advance(400);
+      assert.equal(await app.panelOpen(panel), true, panel);
+      await CLOSINGS.back(app);
+      await app.advance(400);
+      assert.equal(await app.panelOpen(panel), false, panel);
+      assert.equal(app.page.url(), appUrl);
+    }
+  });
+}
 
 test('the first launch after an update shows the news, once', async () => {
   const app = await suite.open();

@@ -16,7 +16,8 @@
 // it when it is data-escape itself; when it goes, the focus goes to the control its
 // data-focus-after names, else back where it was. A group marked data-inert-when-off leaves
 // the keyboard's and the reader's way while it is not interactable (a dimmed bar), and gives
-// the focus back when it is again. A scroll view (data-scroll) reports its heights to the
+// the focus back when it is again; one marked data-untabbable-when-off (the toast, a live
+// region) only takes its buttons out of the Tab order. A scroll view (data-scroll) reports its heights to the
 // core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets__deps: ['$TobrelHistory'],
@@ -111,10 +112,9 @@ mergeInto(LibraryManager.library, {
     onKey: function (event) {
       if (event.key !== 'Escape') return;
       var escape = TobrelWidgets.escapeButton();
-      if (escape) {
-        event.preventDefault();
-        escape.click();
-      }
+      if (escape) escape.click();
+      // Else the core may fold what is unfolded (the mode selector).
+      if (escape || _tobrel_web_escape() !== 0) event.preventDefault();
     },
 
     kind: function (el) {
@@ -362,6 +362,13 @@ mergeInto(LibraryManager.library, {
             el.toggleAttribute('data-noninteractable', !value);
             // A group that hides its controls takes them out of the keyboard's and the reader's way.
             if (el.hasAttribute('data-inert-when-off')) TobrelWidgets.inertGroup(el, !value);
+            // A live region stays in the reader's tree; only its controls leave the Tab order.
+            if (el.hasAttribute('data-untabbable-when-off')) {
+              el.querySelectorAll('button').forEach(function (button) {
+                if (value) button.removeAttribute('tabindex');
+                else button.tabIndex = -1;
+              });
+            }
           }
           break;
         case 'blocksTouches':

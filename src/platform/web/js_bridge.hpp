@@ -122,6 +122,8 @@ int tobrel_web_step(int axis, int increase);
 // Any key, before the page or a control uses it: returns 1 when it only woke the dimmed
 // controls, so that the page keeps it from doing anything else.
 int tobrel_web_key();
+// The Escape key where no dialog or layer takes it: returns 1 when it folded the mode selector.
+int tobrel_web_escape();
 
 }  // extern "C"
 

@@ -212,14 +212,15 @@ TEST_F(InfoPanelTest, TheReviewButtonsSetReviewLaterAndClose) {
     }
 }
 
-TEST_F(InfoPanelTest, YesOpensTheReviewPageOnlyOnAPhone) {
+TEST_F(InfoPanelTest, YesOpensTheReviewPageOnEveryDeviceADesktopBrowserToo) {
     for (PlatformKind platform : {PlatformKind::Android, PlatformKind::IPhone, PlatformKind::Other}) {
         sim::SimOptions o = options();
         o.platform = platform;
         launch(o);
         panel().displayWelcome(DialogContentType::PleaseReview);
         sim().tap("infoPanelRightBttn");
-        EXPECT_EQ(sim().host().system.openedUrls().size(), platform == PlatformKind::Other ? 0u : 1u);
+        EXPECT_EQ(sim().host().system.openedUrls(),
+                  std::vector<std::string>{"https://tobrel.example.org/review"});
     }
 }
 

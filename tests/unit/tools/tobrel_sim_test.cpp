@@ -417,6 +417,17 @@ TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
     EXPECT_EQ(landscape["elements"]["hudArea"]["rect"], json::array({80, 0, 1840, 1080}));
 }
 
+TEST_F(TobrelSimTest, TheEscapeKeyFoldsTheModeSelector) {
+    const Script script = {
+        CLOSE_WELCOME,          R"({"press": "normalModeButton"})",    getLine("modeSelector.isOpen").dump(),
+        R"({"key": "escape"})", getLine("modeSelector.isOpen").dump(),
+    };
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0]["modeSelector.isOpen"], true);
+    EXPECT_EQ(r.lines[1]["modeSelector.isOpen"], false);
+}
+
 TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
     const Script script = {
         CLOSE_WELCOME,
