@@ -120,6 +120,30 @@ for (const [way, close] of Object.entries(CLOSINGS)) {
   });
 }
 
+test('every help page opens at its top, however far the user scrolled the one before', async () => {
+  const app = await suite.open();
+  await app.page.setViewportSize({ width: 320, height: 568 });
+  await app.advance(200);
+  const view = app.widget('infoPanelScroll');
+  const toBottom = () => view.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  const atTop = () => view.evaluate((el) => el.scrollTop);
+  await app.tap('helpButton');
+  await app.advance(300);
+  for (const page of [2, 3, 4]) {
+    await toBottom();
+    await app.tap('infoPanelRightBttn');
+    await app.advance(300);
+    assert.ok((await app.text('infoPanelText')).startsWith(`Help ${page} of 4`));
+    assert.equal(await atTop(), 0, `page ${page}`);
+  }
+  // Closed at the bottom of its last page, the help opens again at that page's top.
+  await toBottom();
+  await app.tap('infoPanelCenterBttn');
+  await app.tap('helpButton');
+  await app.advance(300);
+  assert.equal(await atTop(), 0, 'opened again');
+});
+
 test('the first launch after an update shows the news, once', async () => {
   const app = await suite.open();
   await app.reloadWithStoredFileEdited('UserSettings.xml', '<VersionNumber>Tobrel 3.2<', '<VersionNumber>Tobrel 3.1<');

@@ -322,7 +322,9 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var shown = TobrelWidgets.shown[widget];
-      if (property !== 'trigger' && shown[property] === value) return;
+      // A scroll position the core gives is taken even when it gave it last: the user may
+      // have scrolled since.
+      if (property !== 'trigger' && property !== 'contentY' && shown[property] === value) return;
       shown[property] = value;
       switch (property) {
         case 'shown':

@@ -246,6 +246,11 @@ void ScrollView::setHeights(float viewHeight, float contentHeight) {
 void ScrollView::setContentOffset(Vec2 offset) {
     if (assign(m_contentOffset, offset)) markDirty(POSITION);
 }
+// The content hangs from the view's bottom edge: a taller one is lowered by the difference.
+void ScrollView::showTop() {
+    m_contentOffset = {0.0f, m_contentHeight > m_viewHeight ? m_viewHeight - m_contentHeight : 0.0f};
+    markDirty(POSITION);
+}
 void ScrollView::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);
     if ((mask & POSITION) != 0) {

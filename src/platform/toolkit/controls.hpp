@@ -222,6 +222,9 @@ public:
     void setHeights(float viewHeight, float contentHeight);  // from the host
     Vec2 contentOffset() const { return m_contentOffset; }
     void setContentOffset(Vec2 offset);
+    // Shows the content's beginning at the top of the view. Written to the host even when the
+    // offset is the same, since the user may have scrolled the host's view since.
+    void showTop();
 
 protected:
     void write(WidgetSink& sink, std::uint32_t mask) const override;
