@@ -171,6 +171,38 @@ test('the sixth launch asks for a review, and "later" asks again at the tenth', 
   assert.deepEqual(reviewAt, [6, 10]);
 });
 
+test('on a desktop browser, "yes" to the review request opens the review page in a new tab', async () => {
+  const app = await suite.open({
+    userAgent: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36',
+  });
+  await app.reloadWithStoredFileEdited('UserSettings.xml', '<RunCounter>1<', '<RunCounter>5<');
+  assert.equal(await app.panelOpen('infoPanel'), true);
+  assert.equal(await app.text('infoPanelRightBttnText'), 'Yes');
+  await app.page.evaluate(() => {
+    window.opened = [];
+    window.open = (url, target) => (window.opened.push([url, target]), null);
+  });
+  await app.tap('infoPanelRightBttn');
+  assert.deepEqual(await app.page.evaluate(() => window.opened), [['https://tobrel.example.org/review', '_blank']]);
+  assert.equal(await app.panelOpen('infoPanel'), false);
+});
+
+test("a share through the share sheet gives the app's address, in the text and as its url", async () => {
+  const app = await suite.open({ locale: 'fr-FR' });
+  await app.page.evaluate(() => {
+    window.shares = [];
+    navigator.share = (data) => (window.shares.push(data), Promise.resolve());
+  });
+  await app.tap('startBttn');
+  await app.advance(1000);
+  await app.tap('startBttn');
+  await app.tap('shareBttn');
+  const [share] = await app.page.evaluate(() => window.shares);
+  assert.equal(share.url, 'https://tobrel.example.org/');
+  assert.ok(share.text.startsWith(stringOf('French', 'sharemsg')));
+  assert.ok(share.text.endsWith(' https://tobrel.example.org/'));
+});
+
 test('sharing without a share sheet says where the text went', async () => {
   const app = await suite.open();
   // A browser without Web Share whose clipboard takes the text.
@@ -187,7 +219,9 @@ test('sharing without a share sheet says where the text went', async () => {
   await app.tap('startBttn');
   await app.tap('shareBttn');
   await app.widget('messageText').filter({ hasText: 'Text copied to the clipboard.' }).waitFor();
-  assert.match((await app.page.evaluate(() => window.copied))[0], /^I take a few minutes/);
+  assert.match((await app.page.evaluate(() => window.copied))[0], /^I take a few minutes.* https:\/\/tobrel\.example\.org\/$/);
+  // The tapped button does not keep a pressed look.
+  assert.equal(await app.widget('shareBttn').evaluate((el) => getComputedStyle(el).backgroundColor), 'rgba(0, 0, 0, 0)');
   await app.advance(300);
   assert.equal(Number(await app.widget('messageBox').evaluate((el) => el.style.opacity)), 1);
   assert.equal(await app.widget('messageBox').getAttribute('aria-live'), 'polite');
