@@ -18,6 +18,7 @@ class AppControl;
 class Breather;
 class ModeSelector;
 class Component;
+class HeartController;
 
 class Scene {
 public:
@@ -71,6 +72,8 @@ public:
     Context& context() { return m_context; }
     AppControl* appControl() const { return m_appControl; }
     Breather* breather() const { return m_breather; }
+    // The heart-rate strap's component: the host hands it the strap's events and measurements.
+    HeartController* heart() const { return m_heart; }
     bool quitting() const { return m_quit; }
 
 private:
@@ -89,6 +92,7 @@ private:
     AppControl* m_appControl = nullptr;
     Breather* m_breather = nullptr;
     ModeSelector* m_modeSelector = nullptr;
+    HeartController* m_heart = nullptr;
     bool m_quit = false;
 };
 

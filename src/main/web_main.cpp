@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/scene.hpp"
+#include "heart/heart_controller.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "platform/web/js_bridge.hpp"
@@ -201,6 +202,28 @@ void tobrel_web_share_done(int id, int outcome) {
     app().host.system.shareDone(id, outcome == 1   ? tobrel::ShareOutcome::Copied
                                     : outcome == 2 ? tobrel::ShareOutcome::Unavailable
                                                    : tobrel::ShareOutcome::Shared);
+}
+
+void tobrel_web_heart_event(int sensorEvent) {
+    const HostEvent event;
+    if (event.scene() != nullptr && event.scene()->heart() != nullptr) {
+        event.scene()->heart()->sensorEvent(sensorEvent == 0   ? tobrel::HeartSensorEvent::Connected
+                                            : sensorEvent == 1 ? tobrel::HeartSensorEvent::Lost
+                                                               : tobrel::HeartSensorEvent::Failed);
+    }
+}
+
+unsigned char* tobrel_web_heart_buffer() {
+    static unsigned char buffer[TOBREL_HEART_BUFFER_SIZE];
+    return buffer;
+}
+
+void tobrel_web_heart_measurement(int length) {
+    const HostEvent event;
+    const auto size = static_cast<std::size_t>(std::clamp(length, 0, TOBREL_HEART_BUFFER_SIZE));
+    if (event.scene() != nullptr && event.scene()->heart() != nullptr) {
+        event.scene()->heart()->measurement({tobrel_web_heart_buffer(), size});
+    }
 }
 
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight) {

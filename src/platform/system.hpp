@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,14 @@ enum class PlatformKind { Android, IPhone, Other };
 // How a share ended: handed to the system's share facility (or dismissed there by the
 // user), put on the clipboard instead, or not possible at all.
 enum class ShareOutcome { Shared, Copied, Unavailable };
+
+// The wall clock where the device is: a moment and the local time zone's offset from UTC
+// at that moment (it changes with daylight saving and with travel).
+struct LocalTime {
+    std::int64_t unixSeconds = 0;
+    int utcOffsetMinutes = 0;
+    bool operator==(const LocalTime&) const = default;
+};
 
 class System {
 public:
@@ -22,6 +31,8 @@ public:
     // ended, possibly in a later frame.
     virtual void shareText(const std::string& text, const std::string& url,
                            std::function<void(ShareOutcome)> done) = 0;
+    // Now, on the device's wall clock (never the frame clock: it jumps when the user sets it).
+    virtual LocalTime localTime() const = 0;
     // Whether quit() can end the application (a browser tab cannot close itself).
     virtual bool canQuit() const { return true; }
     virtual void quit() = 0;
