@@ -16,6 +16,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/info_panel_controller.hpp"
 #include "text/lang.hpp"
+#include "text/spoken_time.hpp"
 #include "ui/bottom_hud_controller.hpp"
 #include "ui/help_layer.hpp"
 #include "ui/message_box.hpp"
@@ -219,6 +220,15 @@ void AppControl::completeSession() {
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
     m_waitForAudioStoppedToSleep = true;
     if (journal != nullptr) journal->keepSession();
+    // The session is over: its controls are needed again, and a short message says so.
+    if (m_uiDimmed && !m_screenLocked) {
+        if (uiCtrl != nullptr) uiCtrl->unDim();
+        m_uiDimmed = false;
+    }
+    if (messageBox != nullptr && m_lang != nullptr) {
+        messageBox->showMessage(
+            sessionCompleteMessage(*m_lang, static_cast<int>(std::lround(sessionLength()))));
+    }
 }
 
 void AppControl::startButtonPressed() {

@@ -316,7 +316,7 @@ TEST_F(SwipeTest, LengtheningACompletedSessionPausesItForResuming) {
     settings().setDuration(60);
     pressStart();
     runUntilCompleted();
-    ASSERT_EQ(startIcon(), "pause");
+    ASSERT_EQ(startIcon(), "done");
     flick(0.1f, 0.0f);
     EXPECT_EQ(settings().Duration(), 120);
     EXPECT_EQ(state(), TimerState::Paused);
@@ -365,7 +365,7 @@ TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatF
     EXPECT_EQ(sim().completedEvents(), 1);
     EXPECT_EQ(settings().Duration(), 60);
     EXPECT_FALSE(widget<Button>("startBttn").interactable());
-    EXPECT_EQ(startIcon(), "pause");
+    EXPECT_EQ(startIcon(), "done");
     EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
     report(TouchPhase::Ended, 0.4f, 0.4f);
     EXPECT_EQ(sim().completedEvents(), 1);

@@ -508,15 +508,22 @@ TEST_F(TobrelSimTest, ASessionRunsToItsEnd) {
         getLine("timerState").dump(),
         getLine("completedEvents").dump(),
         getLine("widget.startBttn.interactable").dump(),
-        getLine("widget.startBttnIcon.drawn").dump(),
+        getLine("widget.startBttnIcon.picture").dump(),
         getLine("widget.shareBttn.interactable").dump(),
+        getLine("dim").dump(),
+        getLine("messageBox").dump(),
     });
-    ASSERT_EQ(r.lines.size(), 5u);
+    ASSERT_EQ(r.lines.size(), 7u);
     EXPECT_EQ(r.lines[0]["timerState"], "Completed");
     EXPECT_EQ(r.lines[1]["completedEvents"], 1);
     EXPECT_EQ(r.lines[2]["widget.startBttn.interactable"], false);
-    EXPECT_EQ(r.lines[3]["widget.startBttnIcon.drawn"], false);
+    EXPECT_EQ(r.lines[3]["widget.startBttnIcon.picture"], "done");
     EXPECT_EQ(r.lines[4]["widget.shareBttn.interactable"], true);
+    // The interface woke by itself at the end, and says the session is complete.
+    EXPECT_EQ(r.lines[5]["dim"]["dimmed"], false);
+    EXPECT_EQ(r.lines[5]["dim"]["hud"]["interactable"], true);
+    EXPECT_EQ(r.lines[6]["messageBox"]["text"], "Session complete · 5 minutes");
+    EXPECT_EQ(r.lines[6]["messageBox"]["shown"], true);
 }
 
 TEST_F(TobrelSimTest, PressAndSetWorkTheLockScreen) {

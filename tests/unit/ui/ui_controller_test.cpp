@@ -150,6 +150,39 @@ TEST_F(UIControllerTest, UnDimBringsBackWhateverIsDimmedAfterTheSessionDisplayCh
     EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD"));
 }
 
+TEST_F(UIControllerTest, AtItsEndASessionWakesTheInterfaceBySelfAndSaysItIsComplete) {
+    for (const auto& [language, message] : {std::pair{"English", "Session complete · 2 minutes"},
+                                            std::pair{"French", "Séance terminée · 2 minutes"}}) {
+        sim::SimOptions o = options();
+        o.language = language;
+        launch(o);
+        settings().setSessionUIDisplay(SessionUIBehavior::Sphere);
+        settings().setDuration(120);
+        applySettings();
+        startSession();
+        sim().advance(119.0);
+        ASSERT_TRUE(faded("hud")) << language;
+        sim().advance(2.2);
+        ASSERT_EQ(app().timerState(), TimerState::Completed);
+        EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD")) << language;
+        EXPECT_TRUE(widget<Widget>("stopBttn").acceptsInput()) << language;
+        EXPECT_EQ(widget<Label>("messageText").text(), message);
+        EXPECT_TRUE(widget<OpacityGroup>("messageBox").interactable()) << language;
+    }
+}
+
+TEST_F(UIControllerTest, ASessionEndingUnderTheLockLeavesItDimmedUntilTheUnlock) {
+    launch();
+    settings().setDuration(120);
+    applySettings();
+    startSession();
+    sim().tap("lockButton");
+    sim().advance(122.0);
+    ASSERT_EQ(app().timerState(), TimerState::Completed);
+    EXPECT_TRUE(app().uiDimmed());
+    EXPECT_TRUE(faded("hud"));
+}
+
 TEST_F(UIControllerTest, NoDimmingWhileTheSettingsPanelIsOpenNorBeforeASessionRuns) {
     launch();
     sim().advance(6.0);
