@@ -282,6 +282,9 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
+    // The sliders of positions and of 25 ms lengths move in whole steps, like the page's.
+    for (Slider* slider : {&ratioSlider, &inhaleSlider, &exhaleSlider, &endSessionSlider})
+        slider->setWholeNumbers(true);
     for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
                                                           &audioButton,          &displayButton,
                                                           &vibrationsButton,     &audioBackButton,
@@ -516,8 +519,10 @@ void Scene::build() {
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
+    breather.defaultColor = UserSettings::DEFAULT_BREATHER_COLOR;
     background.coloredElement = &mainBackground;
     background.colors = BACKGROUND_COLORS;
+    background.defaultColor = UserSettings::DEFAULT_BACKGROUND_COLOR;
 
     topHUD.progressBar = &progressBar;
     topHUD.steadyDurBar = &steadyDurBar;

@@ -71,7 +71,7 @@ void UIController::setNightDisplay(bool enabled) {
     if (enabled) {
         mainBackground->setColor(MainBackground::NIGHT_COLOR);
     } else if (app != nullptr) {
-        mainBackground->setColor(app->userSettings().BackgroundColor());
+        mainBackground->showStoredColor(app->userSettings().BackgroundColor());
     }
 }
 

@@ -109,7 +109,12 @@ void Slider::setRange(float minValue, float maxValue) {
     if (minChanged || maxChanged) markDirty(RANGE);
     setValueWithoutNotify(m_value);
 }
+void Slider::setWholeNumbers(bool whole) {
+    m_wholeNumbers = whole;
+    setValueWithoutNotify(m_value);
+}
 void Slider::setValueWithoutNotify(float value) {
+    if (m_wholeNumbers) value = std::round(value);
     if (assign(m_value, std::clamp(value, std::min(m_min, m_max), std::max(m_min, m_max)))) {
         markDirty(VALUE);
     }

@@ -417,6 +417,26 @@ TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
     EXPECT_EQ(landscape["elements"]["hudArea"]["rect"], json::array({80, 0, 1840, 1080}));
 }
 
+// The runner's slider moves as the page's does: in whole steps, the nearest to the value given.
+TEST_F(TobrelSimTest, TheRatioSliderMovesInWholeStepsLikeThePages) {
+    const Script script = {
+        CLOSE_WELCOME,
+        R"({"press": "settingsButton"})",
+        R"({"set": {"ratioSlider": 10.6}})",
+        getLine("widget.ratioSlider.value").dump(),
+        getLine("settings.RatioSliderPosition").dump(),
+        R"({"set": {"ratioSlider": 3.2}})",
+        getLine("widget.ratioSlider.value").dump(),
+        getLine("settings.RatioSliderPosition").dump(),
+    };
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["widget.ratioSlider.value"], 11);
+    EXPECT_EQ(r.lines[1]["settings.RatioSliderPosition"], 11);
+    EXPECT_EQ(r.lines[2]["widget.ratioSlider.value"], 3);
+    EXPECT_EQ(r.lines[3]["settings.RatioSliderPosition"], 3);
+}
+
 TEST_F(TobrelSimTest, TheEscapeKeyFoldsTheModeSelector) {
     const Script script = {
         CLOSE_WELCOME,          R"({"press": "normalModeButton"})",    getLine("modeSelector.isOpen").dump(),
