@@ -204,6 +204,14 @@ void tobrel_web_share_done(int id, int outcome) {
                                                    : tobrel::ShareOutcome::Shared);
 }
 
+void tobrel_web_export_done(int id, int outcome) {
+    const HostEvent event;
+    event.scene();
+    app().host.system.exportDone(id, outcome == 0   ? tobrel::ExportOutcome::Shared
+                                     : outcome == 1 ? tobrel::ExportOutcome::Saved
+                                                    : tobrel::ExportOutcome::Unavailable);
+}
+
 void tobrel_web_heart_event(int sensorEvent) {
     const HostEvent event;
     if (event.scene() != nullptr && event.scene()->heart() != nullptr) {

@@ -96,7 +96,7 @@ TEST_F(UIControllerTest, UnDimHalfASecondAfterDimEndsFullyVisible) {
 
 TEST_F(UIControllerTest, DimmedControlsIgnoreTapsAndTheFirstTapOnlyWakes) {
     const char* const topControls[] = {"audioSwitchButton", "infoPanelButton", "helpLayerButton",
-                                       "helpButton", "settingsButton"};
+                                       "helpButton",        "journalButton",   "settingsButton"};
     const char* const bottomControls[] = {"startBttn", "lockButton", "vibrationButton", "nightDisplayButton",
                                           "normalModeButton"};
     launch();
