@@ -181,7 +181,7 @@ async function tabStops(app) {
       const box = el.getBoundingClientRect();
       let opacity = 1;
       for (let e = el; e; e = e.parentElement) opacity *= Number(getComputedStyle(e).opacity);
-      const inside = box.bottom > 0 && box.right > 0 && box.top < innerHeight && box.left < innerWidth;
+      const inside = box.bottom > 0 && box.right > 0 && box.top < window.innerHeight && box.left < window.innerWidth;
       return {
         name: el.closest('[data-widget]')?.dataset.widget ?? el.tagName,
         seen: box.width > 0 && box.height > 0 && opacity > 0.01 && inside && el.checkVisibility({ visibilityProperty: true }),

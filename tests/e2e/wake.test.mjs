@@ -68,7 +68,7 @@ function holdClips() {
   const held = [];
   window.releaseClips = () => held.splice(0).forEach((go) => go());
   window.fetch = (input, init) =>
-    String(input instanceof Request ? input.url : input).includes('AudioClips/')
+    String(input?.url ?? input).includes('AudioClips/')
       ? new Promise((go) => held.push(go)).then(() => fetch(input, init))
       : fetch(input, init);
 }
