@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/scene.hpp"
+#include "engine/app_control.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "platform/web/js_bridge.hpp"
@@ -75,8 +76,9 @@ int main() {
 extern "C" {
 
 // Also when IndexedDB could not be loaded (the page has said why): the folder is then empty.
-void tobrel_web_storage_loaded() {
+void tobrel_web_storage_loaded(int kept) {
     WebApp& a = app();
+    a.host.storage.setKeepsData(kept != 0);
     a.host.screen.refresh();
     a.scene = std::make_unique<tobrel::Scene>(a.host.host);
     a.scene->awake();
@@ -169,6 +171,20 @@ void tobrel_web_visibility(int visible) {
 void tobrel_web_resize() {
     app().host.screen.refresh();
     if (scene() != nullptr) scene()->screenSizeChanged();
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_storage_changed(const char* path, const char* text, const char* replaced) {
+    if (scene() == nullptr || !app().host.storage.onStoredElsewhere) return;
+    tobrel::StoredElsewhere stored{path, text, std::nullopt};
+    if (replaced != nullptr) stored.replaced = replaced;
+    app().host.storage.onStoredElsewhere(stored);
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_clip_unavailable() {
+    if (scene() == nullptr) return;
+    if (tobrel::AppControl* control = scene()->appControl()) control->soundClipUnavailable();
     tobrel_js_frame_request();
 }
 

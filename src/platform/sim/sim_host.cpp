@@ -174,6 +174,16 @@ WriteResult SimStorage::replaceText(const std::string& path, const std::string& 
     return result;
 }
 
+WriteResult SimStorage::rename(const std::string& from, const std::string& to) {
+    if (m_failWrites)
+        return {"cannot rename " + from + ": " + std::error_code(ENOSPC, std::generic_category()).message()};
+    return renameFile(from, to);
+}
+
+std::unique_ptr<FolderLock> SimStorage::lockFolder() {
+    return lockFolderOf(m_folder);
+}
+
 void SimVibration::vibrate(long milliseconds) {
     m_records.push_back({"vibrate", milliseconds, {}, HapticType::None, m_clock.time()});
 }

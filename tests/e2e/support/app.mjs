@@ -36,13 +36,21 @@ export class TobrelApp {
   // while it was away, as an older version of the app would have left it. The page leaves
   // for another file of the site (leaving saves) and the change is made from there.
   async reloadWithStoredFileEdited(name, from, to) {
+    const edited = await this.reloadAfterVisit(journalEditedFile, { name, from, to });
+    if (!edited) throw new Error(`no stored ${name} with "${from}"`);
+  }
+
+  // The app loads again after `work(arg)` ran in a page of the site without the app (its
+  // connections to the stores closed), as another program of the browser would change them;
+  // returns what `work` gave.
+  async reloadAfterVisit(work, arg) {
     const appUrl = this.page.url();
     await this.page.clock.resume();
     await this.page.goto(new URL('manifest.webmanifest', appUrl).href);
-    if (!(await this.page.evaluate(journalEditedFile, { name, from, to })))
-      throw new Error(`no stored ${name} with "${from}"`);
+    const result = await this.page.evaluate(work, arg);
     await this.page.goto(appUrl);
     await this.#ready();
+    return result;
   }
 
   // Whether the text panel NAME is open (its "Open" trigger fired last).
