@@ -13,6 +13,7 @@
 #include "haptics/vibration_panel_controller.hpp"
 #include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
+#include "journal/journal.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
@@ -401,6 +402,8 @@ void Scene::build() {
         }
     }
     auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& journal = addComponent<Journal>(c, ctx, "Journal");
+    app.journal = &journal;
     auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
     auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
     auto& uiCtrl = addComponent<UIController>(c, ctx, "UIController");
@@ -702,7 +705,7 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     // The text panels prepare themselves (buttons off, hidden) before AppControl's start
     // opens the launch page; the mode selector folds first, since a page opening folds it.
-    m_awakeOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
+    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder = {&modeSelector,
                     &app,

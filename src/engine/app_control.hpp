@@ -20,6 +20,7 @@ class Button;
 class FrequencyDisplaysController;
 class HelpLayer;
 class InfoPanelController;
+class Journal;
 class Lang;
 class MessageBox;
 class Node;
@@ -64,6 +65,8 @@ public:
     TextPanelController* privacyPanel = nullptr;
     HelpLayer* helpLayer = nullptr;
     MessageBox* messageBox = nullptr;
+    // Told when a session begins and ends, to keep it.
+    Journal* journal = nullptr;
     // The maker's outbound addresses, set in the scene.
     std::string facebookPage;
     std::string twitterPage;

@@ -31,6 +31,11 @@ WriteResult renameFile(const std::string& from, const std::string& to);
 // goes with the process, so a writer that is killed never keeps it.
 std::unique_ptr<FolderLock> lockFolderOf(const std::string& folder);
 
+// Writes `text` at the end of the file (creating it) and flushes it to the disk; a new
+// file's folder is flushed too. The rest of the file is not touched: an interrupted write
+// leaves it followed by a part of `text`.
+WriteResult appendFile(const std::string& path, const std::string& text);
+
 // A packaged text resource of `folder` by its path without extension: ".xml", then ".txt".
 std::optional<std::string> readTextResource(const std::string& folder, const std::string& path);
 

@@ -41,6 +41,9 @@ public:
     // old content or the new one, never a mix; two writers at once leave one of theirs whole.
     // On failure the old file is left and the result says why.
     virtual WriteResult replaceText(const std::string& path, const std::string& text) = 0;
+    // Adds `text` at the end of the file (creating it), durably, without rewriting what is
+    // there: an interrupted append leaves the old content followed by a part of `text`.
+    virtual WriteResult appendText(const std::string& path, const std::string& text) = 0;
     // Gives a file (or whatever stands at `from`) the name `to`, replacing a file of that name.
     virtual WriteResult rename(const std::string& from, const std::string& to) = 0;
     // Keeps other writers of the folder waiting until the lock is dropped, where they can be

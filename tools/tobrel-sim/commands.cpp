@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "journal/local_date.hpp"
 #include "state_paths.hpp"
 
 namespace tobrel::runner {
@@ -210,6 +211,12 @@ std::string run(sim::SimApp& app, const json& command) {
         resize(app, arg);
     } else if (name == "safeArea") {
         safeArea(app, arg);
+    } else if (name == "localTime") {
+        const std::optional<LocalTime> now =
+            arg.is_string() ? parseLocalTime(arg.get<std::string>()) : std::nullopt;
+        if (!now)
+            throw CommandError("localTime takes a local time with its offset, as 2026-03-29T01:30:00+01:00");
+        app.host().system.setLocalTime(*now);
     } else if (name == "get") {
         if (!arg.is_string()) throw CommandError("get takes a path");
         auto value = readPath(app, arg.get<std::string>());

@@ -12,6 +12,8 @@
 #include "engine/mode_selector.hpp"
 #include "engine/modes.hpp"
 #include "engine/settings_properties.hpp"
+#include "journal/journal.hpp"
+#include "journal/local_date.hpp"
 #include "platform/formats.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/info_panel_controller.hpp"
@@ -292,6 +294,35 @@ json settingsFile(sim::SimApp& app) {
             {"saveDueTime", due ? floatJson(*due) : json(nullptr)}};
 }
 
+json journalEntries(Journal& journal) {
+    json entries = json::array();
+    for (const JournalEntry& e : journal.entries()) {
+        entries.push_back({{"start", formatLocalTime(e.start)},
+                           {"plannedSeconds", e.plannedSeconds},
+                           {"actualSeconds", e.actualSeconds},
+                           {"completed", e.completed},
+                           {"mode", modeName(e.mode)},
+                           {"startFrequency", floatJson(e.startFrequency)},
+                           {"endFrequency", floatJson(e.endFrequency)},
+                           {"inhale", floatJson(e.inhale)},
+                           {"exhale", floatJson(e.exhale)},
+                           {"ratio", floatJson(e.ratio)},
+                           {"soundSet", e.soundSet}});
+    }
+    return entries;
+}
+
+json journalStats(Journal& journal) {
+    const JournalStats s = journal.stats();
+    return {{"currentStreak", s.currentStreak},
+            {"longestStreak", s.longestStreak},
+            {"week", s.week},
+            {"weeks", s.weeks},
+            {"sessions", s.sessions},
+            {"minutes", s.minutes},
+            {"averageFrequency", floatJson(s.averageFrequency)}};
+}
+
 }  // namespace
 
 json floatJson(float value) {
@@ -333,6 +364,16 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "safeArea") return safeArea(app);
     if (path == "settingsFile") return settingsFile(app);
     if (path == "log") return takeLog(app);
+    if (path == "localTime") return formatLocalTime(app.host().system.localTime());
+    if (path.rfind("journal", 0) == 0 && control.journal != nullptr) {
+        Journal& journal = *control.journal;
+        if (path == "journal") return journalEntries(journal);
+        if (path == "journal.stats") return journalStats(journal);
+        if (path == "journal.file") {
+            auto text = app.host().storage.readText(journal.path(), JournalFile::MAX_FILE_BYTES);
+            return text ? json(*text) : json(nullptr);
+        }
+    }
     if (path == "file") {
         auto text = app.settingsFileText();
         return text ? json(*text) : json(nullptr);
@@ -384,7 +425,10 @@ json readAll(sim::SimApp& app) {
                              "messageBox",
                              "helpLayer",
                              "openedAddresses",
-                             "sharedTexts"}) {
+                             "sharedTexts",
+                             "localTime",
+                             "journal",
+                             "journal.stats"}) {
         all[path] = *readPath(app, path);
     }
     for (const SettingProperty& property : settingProperties()) {

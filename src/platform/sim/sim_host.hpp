@@ -156,15 +156,18 @@ public:
     bool keepsData() const override { return !m_memoryOnly; }
     // Says the folder is kept in memory only, as a browser that refuses every store does.
     void setMemoryOnly(bool memoryOnly) { m_memoryOnly = memoryOnly; }
+    WriteResult appendText(const std::string& path, const std::string& text) override;
     // Makes every later write fail, as a full disk would.
     void setFailWrites(bool fail) { m_failWrites = fail; }
     int writeCount() const { return m_writes; }
+    int appendCount() const { return m_appends; }
 
 private:
     std::string m_folder;
     bool m_failWrites = false;
     bool m_memoryOnly = false;
     int m_writes = 0;
+    int m_appends = 0;
 };
 
 struct VibrationRecord {
@@ -199,6 +202,7 @@ private:
 
 class SimSystem : public System {
 public:
+    explicit SimSystem(const SimClock& clock) : m_clock(clock) {}
     PlatformKind platform() const override { return m_platform; }
     std::string systemLanguage() const override { return m_language; }
     void openUrl(const std::string& url) override { m_opened.push_back(url); }
@@ -207,6 +211,9 @@ public:
         m_shared.push_back(text);
         if (done) done(m_shareOutcome);
     }
+    // The wall clock stands where setLocalTime put it, plus the simulated time since.
+    LocalTime localTime() const override;
+    void setLocalTime(LocalTime now);
     bool canQuit() const override { return m_canQuit; }
     void quit() override { m_quitRequested = true; }
     void setPlatform(PlatformKind kind) { m_platform = kind; }
@@ -223,6 +230,10 @@ private:
     std::vector<std::string> m_opened;
     std::vector<std::string> m_shared;
     ShareOutcome m_shareOutcome = ShareOutcome::Shared;
+    const SimClock& m_clock;
+    // 2026-01-05T09:00:00+01:00 (a Monday) at clock 0, until a test says otherwise.
+    LocalTime m_localTimeSet{1767600000, 60};
+    double m_localTimeSetAt = 0.0;
     bool m_canQuit = true;
     bool m_quitRequested = false;
 };
@@ -266,7 +277,7 @@ public:
     SimResources resources;
     SimStorage storage;
     SimVibration vibration{clock};
-    SimSystem system;
+    SimSystem system{clock};
     SimLog log;
 
 private:

@@ -34,4 +34,10 @@ WriteResult WebStorage::rename(const std::string& from, const std::string& to) {
     return result;
 }
 
+WriteResult WebStorage::appendText(const std::string& path, const std::string& text) {
+    WriteResult result = appendFile(path, text);
+    if (result) tobrel_js_storage_persist(path.c_str());
+    return result;
+}
+
 }  // namespace tobrel::web
