@@ -36,12 +36,15 @@ void AppControl::awake() {
     m_lang = Singleton<Lang>::instance(context());
     m_userSettingsFile = host.storage.join(host.storage.dataFolder(), USER_SETTINGS_FILE_NAME);
     m_settingsFile = std::make_unique<SettingsFile>(host.storage, host.log, m_userSettingsFile);
-    // Another tab's save joins this record as it happens.
+    // Another tab's save joins this record as it happens. When the record then holds what that
+    // save lacks (both saved at the same moment), it is saved at once: a hidden tab runs no
+    // frame to save it later, and may be closed any moment.
     host.storage.onStoredElsewhere = [this](const StoredElsewhere& stored) {
-        if (stored.path == m_userSettingsFile && m_userSettings != nullptr &&
-            m_settingsFile->takeStored(*m_userSettings, stored.text, stored.replaced)) {
-            m_settingsChanged = true;
-        }
+        if (stored.path != m_userSettingsFile || m_userSettings == nullptr ||
+            !m_settingsFile->takeStored(*m_userSettings, stored.text, stored.replaced))
+            return;
+        m_settingsChanged = true;
+        if (m_settingsFile->hasUnsavedChanges(*m_userSettings)) saveUserSettings();
     };
     m_isFirstRun = !m_settingsFile->exists();
     host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);

@@ -80,8 +80,8 @@ test('changes of different settings in two tabs saved at the same moment both st
   await swipeIn(first, 'up');
   await swipeIn(second, 'right');
   await Promise.all([first.hide(), second.hide()]);
-  // Each tab takes in the other's change and, holding what the store lacks, saves it soon.
-  await Promise.all([first.advance(1500), second.advance(1500)]);
+  // Each tab takes in the other's change and, holding what the store lacks, saves it at once,
+  // hidden as it is: no frame of either page runs meanwhile.
   await first.waitForStoredFile('UserSettings.xml', '<Duration>360<');
   await first.waitForStoredFile('UserSettings.xml', '<Frequency>5.75<');
   await journalEmptied(first);

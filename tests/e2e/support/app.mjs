@@ -9,7 +9,16 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests, ownsContext = true }) {
+  constructor({
+    context,
+    page,
+    consoleErrors,
+    consoleWarnings,
+    foreignRequests,
+    requests,
+    pageRequests = [],
+    ownsContext = true,
+  }) {
     this.context = context;
     this.ownsContext = ownsContext;
     this.page = page;
@@ -17,6 +26,7 @@ export class TobrelApp {
     this.consoleWarnings = consoleWarnings;
     this.foreignRequests = foreignRequests;
     this.requests = requests;
+    this.pageRequests = pageRequests;
   }
 
   // A new phone context (empty storage) with the app loaded and its clock paused; the

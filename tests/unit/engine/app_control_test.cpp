@@ -574,5 +574,29 @@ TEST_F(AppControlTest, AnUnavailableSoundClipIsToldOncePerLaunch) {
     EXPECT_FALSE(component<MessageBox>().isShown());
 }
 
+// Another tab saved at the same moment as this one changed something: its change joins the
+// record, and the record, holding what that save lacks, is saved at once (a hidden tab runs
+// no frame to save it later).
+TEST_F(AppControlTest, AnotherTabsSaveJoinsAndWhatItLacksIsSavedAtOnce) {
+    const std::string path = m_data.file("UserSettings.xml");
+    Storage& storage = sim().host().storage;
+    const std::string original = *storage.readText(path, 1 << 16);
+    flick(0.0f, 0.1f);
+    ASSERT_EQ(settings().Frequency(), 5.75f);
+    std::string theirs = original;
+    const std::string from = "<Duration>300<";
+    ASSERT_NE(theirs.find(from), std::string::npos);
+    theirs.replace(theirs.find(from), from.size(), "<Duration>900<");
+    ASSERT_TRUE(storage.replaceText(path, theirs));
+    ASSERT_TRUE(storage.onStoredElsewhere);
+    storage.onStoredElsewhere({path, theirs, original});
+    EXPECT_EQ(settings().Duration(), 900);
+    const std::string saved = *storage.readText(path, 1 << 16);
+    EXPECT_NE(saved.find("<Duration>900<"), std::string::npos);
+    EXPECT_NE(saved.find("<Frequency>5.75<"), std::string::npos);
+    sim().frame();
+    EXPECT_EQ(widget<Label>("durationText").text(), "15:00");
+}
+
 }  // namespace
 }  // namespace tobrel::test
