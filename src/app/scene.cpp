@@ -13,8 +13,10 @@
 #include "haptics/vibration_panel_controller.hpp"
 #include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
+#include "heart/heart_controller.hpp"
 #include "journal/journal.hpp"
 #include "platform/toolkit/controls.hpp"
+#include "platform/toolkit/trace.hpp"
 #include "text/accessible_names.hpp"
 #include "text/gui_text_localize.hpp"
 #include "text/info_panel_controller.hpp"
@@ -416,6 +418,7 @@ void Scene::build() {
     auto& vibrationSwitch = addComponent<VibrationSwitchButton>(c, ctx, "VibrationButton");
     auto& endSessionVibrationsLocalize = addComponent<GUITextLocalize>(c, ctx, "EndSessionVibrationsLabel");
     auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
+    auto& heart = addComponent<HeartController>(c, ctx, "HeartController");
     std::vector<SafeArea*> safeAreas;
     for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
         const SafeFrame& frame = SAFE_FRAMES[i];
@@ -593,6 +596,16 @@ void Scene::build() {
     endSessionVibrationsLocalize.localizeKey = "label_vibrate_end_session";
     vibrationSwitch.button = &vibrationButton;
 
+    // The heart's figures sit with the rhythm's and dim with them.
+    heart.appControl = &app;
+    heart.breather = &breather;
+    heart.messageBox = &messageBox;
+    heart.heartHUD = &w.add<Node>("heartHUD");
+    heart.heartHUD->setGroup(uiCtrl.freqHUD);
+    heart.heartRateText = &w.add<Label>("heartRateText");
+    heart.heartSwingText = &w.add<Label>("heartSwingText");
+    heart.heartTrace = &w.add<Trace>("heartTrace");
+
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
     unlockSlider.slider = &unlockSliderWidget;
@@ -726,14 +739,16 @@ void Scene::build() {
                     &resolutionChecker,
                     &endSessionVibrationsLocalize,
                     &vibrationCtrl,
-                    &vibrationSwitch};
+                    &vibrationSwitch,
+                    &heart};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel};
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &heart};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
+    m_heart = &heart;
 }
 
 void Scene::awake() {

@@ -31,7 +31,7 @@ const emscriptenLibrary = {
   _malloc: 'readonly', _free: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
   TobrelAudio: 'readonly', TobrelFrame: 'readonly', TobrelInput: 'readonly', TobrelScreen: 'readonly',
-  TobrelStorage: 'readonly', TobrelSystem: 'readonly', TobrelWidgets: 'readonly',
+  TobrelStorage: 'readonly', TobrelSystem: 'readonly', TobrelWidgets: 'readonly', TobrelHeart: 'readonly',
   // The page's own: the database connection its first script opens (web/js/early.js).
   tobrelDatabase: 'readonly',
   ...exported,

@@ -12,6 +12,7 @@
 #include "engine/mode_selector.hpp"
 #include "engine/modes.hpp"
 #include "engine/settings_properties.hpp"
+#include "heart/heart_controller.hpp"
 #include "journal/journal.hpp"
 #include "journal/local_date.hpp"
 #include "platform/formats.hpp"
@@ -294,6 +295,27 @@ json settingsFile(sim::SimApp& app) {
             {"saveDueTime", due ? floatJson(*due) : json(nullptr)}};
 }
 
+json optionalFloat(std::optional<float> value) {
+    return value ? floatJson(*value) : json(nullptr);
+}
+
+// The heart's figures: rates and swings in beats per minute, RMSSD in milliseconds, the band's
+// power in (beats per minute)^2 and its peak in breaths per minute.
+json heart(sim::SimApp& app) {
+    const HeartController* heart = app.scene().heart();
+    if (heart == nullptr) return nullptr;
+    const HeartRhythm& rhythm = heart->rhythm();
+    const float now = app.host().clock.time();
+    const std::optional<LowFrequencyPeak> low = rhythm.lowFrequency(now);
+    return {{"strap", strapStateName(heart->strapState())},
+            {"rate", optionalFloat(rhythm.rate())},
+            {"lastSwing", optionalFloat(rhythm.lastSwing())},
+            {"rmssd", optionalFloat(rhythm.rmssd(now))},
+            {"bandPower", low ? floatJson(low->bandPower) : json(nullptr)},
+            {"peakFrequency", low ? floatJson(low->peakFrequency * 60.0f) : json(nullptr)},
+            {"artefacts", rhythm.artefacts()}};
+}
+
 json journalEntries(Journal& journal) {
     json entries = json::array();
     for (const JournalEntry& e : journal.entries()) {
@@ -363,6 +385,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "nightDisplay") return nightDisplay(app);
     if (path == "safeArea") return safeArea(app);
     if (path == "settingsFile") return settingsFile(app);
+    if (path == "heart") return heart(app);
     if (path == "log") return takeLog(app);
     if (path == "localTime") return formatLocalTime(app.host().system.localTime());
     if (path.rfind("journal", 0) == 0 && control.journal != nullptr) {
@@ -413,6 +436,7 @@ json readAll(sim::SimApp& app) {
                              "nightDisplay",
                              "safeArea",
                              "settingsFile",
+                             "heart",
                              "audio.sources",
                              "audio.set",
                              "audio.events",

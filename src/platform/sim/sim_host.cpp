@@ -243,6 +243,6 @@ SimHost::SimHost(std::string dataFolder, std::string resourcesFolder)
                                                                                     screen,    audio,
                                                                                     resources, storage,
                                                                                     vibration, system,
-                                                                                    log} {}
+                                                                                    log,       heart} {}
 
 }  // namespace tobrel::sim

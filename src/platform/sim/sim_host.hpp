@@ -238,6 +238,23 @@ private:
     bool m_quitRequested = false;
 };
 
+// A heart-rate sensor that connects nothing by itself: it records what it was asked, and a
+// test (or the runner) reports the outcome to the scene.
+class SimHeartSensor : public HeartSensor {
+public:
+    bool available() const override { return m_available; }
+    void connect() override { m_requests.push_back("connect"); }
+    void reconnect() override { m_requests.push_back("reconnect"); }
+    void disconnect() override { m_requests.push_back("disconnect"); }
+    void setAvailable(bool available) { m_available = available; }
+    // Every request so far: "connect", "reconnect", "disconnect".
+    const std::vector<std::string>& requests() const { return m_requests; }
+
+private:
+    bool m_available = true;
+    std::vector<std::string> m_requests;
+};
+
 struct LogLine {
     enum class Level { Info, Warning, Error } level;
     std::string text;
@@ -279,6 +296,7 @@ public:
     SimVibration vibration{clock};
     SimSystem system{clock};
     SimLog log;
+    SimHeartSensor heart;
 
 private:
     Host m_host;

@@ -465,6 +465,37 @@ TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
               (json{{"on", true}, {"background", {0, 0, 0, 1}}, {"limitsShown", false}}));
 }
 
+// rr lines feed the intervals of a connected strap, ending at the script's clock.
+TEST_F(TobrelSimTest, RrLinesFeedTheHeartPath) {
+    Script script = {CLOSE_WELCOME, getLine("heart").dump()};
+    for (int i = 0; i < 30; ++i) {
+        script.push_back(R"({"run": 2})");
+        script.push_back(i == 20 ? R"({"rr": [1000, 400]})" : R"({"rr": [1000, 1000]})");
+    }
+    script.push_back(getLine("heart").dump());
+    script.push_back(R"({"strap": "lost"})");
+    script.push_back(getLine("heart").dump());
+    script.push_back(R"({"rr": "fast"})");
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["heart"], (json{{"strap", "None"},
+                                         {"rate", nullptr},
+                                         {"lastSwing", nullptr},
+                                         {"rmssd", nullptr},
+                                         {"bandPower", nullptr},
+                                         {"peakFrequency", nullptr},
+                                         {"artefacts", 0}}));
+    const json& heart = r.lines[1]["heart"];
+    EXPECT_EQ(heart["strap"], "Connected");
+    EXPECT_EQ(heart["rate"], 60);
+    EXPECT_EQ(heart["rmssd"], 0);
+    EXPECT_EQ(heart["artefacts"], 1);
+    EXPECT_EQ(heart["lastSwing"], nullptr);  // no session, no breaths
+    EXPECT_TRUE(heart["bandPower"].is_number());
+    EXPECT_EQ(r.lines[2]["heart"]["strap"], "Lost");
+    EXPECT_TRUE(r.lines[3].contains("error"));
+}
+
 TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
     const std::string frame = R"({"frames": 1})";
     EXPECT_EQ(valueAfter(
