@@ -10,10 +10,10 @@
 // Two tabs of the app share the journal and IndexedDB. Each save is told to the other tabs
 // (a BroadcastChannel message with the text it replaced), whose folder and core take it in at
 // once; the core merges what the other tab changed into its own record (app/settings_file).
-// The journal always holds the last save of any tab, so a read of a file and each write to
-// IndexedDB first take the journal's newer files; a tab removes from the journal only what
-// it wrote itself; where the browser offers Web Locks, the tabs also write to IndexedDB one
-// at a time. A save that changes nothing this tab has not saved or found already (the app
+// A tab that hears of a save writes its folder to IndexedDB too (the other tab may be closing);
+// it removes from the journal only what IndexedDB then holds. Where the browser offers Web
+// Locks, the tabs write to IndexedDB one at a time. (Without messages between tabs, a read of
+// a file first takes the journal's newer save.) A save that changes nothing this tab has not saved or found already (the app
 // saves at every pause, also when nothing changed) is not passed on.
 mergeInto(LibraryManager.library, {
   $TobrelStorage__deps: ['$IDBFS', '$FS', 'malloc', 'free'],
@@ -154,9 +154,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The journal's files of the folder (or of one path), taken into this tab's copy where they
-    // differ from it: files saved by a page that went away before IndexedDB had them, or saved
-    // by another tab since this one's last save. What this tab then writes to IndexedDB is the
-    // last change. Returns the texts taken, by journal key.
+    // differ from it: files saved by a page that went away before IndexedDB had them (at the
+    // load), or, without messages between tabs, saved by another tab since this one's last
+    // save. Returns the texts taken, by journal key.
     adopt: function (folder, only) {
       var taken = {};
       TobrelStorage.keys().forEach(function (key) {
@@ -169,6 +169,21 @@ mergeInto(LibraryManager.library, {
         taken[key] = text;
       });
       return taken;
+    },
+
+    // The journal's entries that hold what this tab's folder holds: IndexedDB has them once
+    // this tab has written its folder there. (The journal's other texts are not taken in raw: a
+    // save of another tab reaches this tab's core by its message, which merges it; the journal
+    // in this tab's view may even lag behind.)
+    held: function (folder) {
+      var held = {};
+      TobrelStorage.keys().forEach(function (key) {
+        var path = key.substring(TobrelStorage.JOURNAL.length);
+        if (path.indexOf(folder + '/') !== 0) return;
+        var text = TobrelStorage.journalText(path);
+        if (text !== null && text === TobrelStorage.fileText(path)) held[key] = text;
+      });
+      return held;
     },
 
     // The files of the folder as found, so that saving one unchanged passes nothing on.
@@ -364,7 +379,7 @@ mergeInto(LibraryManager.library, {
       };
       TobrelStorage.exclusive(function (done) {
         try {
-          var written = TobrelStorage.adopt(TobrelStorage.folder);
+          var written = TobrelStorage.held(TobrelStorage.folder);
           FS.syncfs(false, function (error) {
             try {
               if (error) console.warn('Tobrel: the settings could not be written to IndexedDB', error);
@@ -399,6 +414,8 @@ mergeInto(LibraryManager.library, {
       TobrelStorage.take(message.path, message.text);
       TobrelStorage.known[message.path] = message.text;
       TobrelStorage.callCore(message.path, message.text, typeof message.replaced === 'string' ? message.replaced : null);
+      // The other tab may be closed before IndexedDB had its save: this one writes it too.
+      if (TobrelStorage.mounted) TobrelStorage.sync();
     },
 
     callCore: function (path, text, replaced) {
@@ -519,6 +536,8 @@ mergeInto(LibraryManager.library, {
 
   tobrel_js_storage_refresh__deps: ['$TobrelStorage'],
   tobrel_js_storage_refresh: function (file) {
-    if (TobrelStorage.loaded) TobrelStorage.adopt(TobrelStorage.folder, UTF8ToString(file));
+    // Without messages between tabs (an old browser), the journal is the only news of another
+    // tab's save.
+    if (TobrelStorage.loaded && !TobrelStorage.channel) TobrelStorage.adopt(TobrelStorage.folder, UTF8ToString(file));
   },
 });

@@ -23,7 +23,7 @@ double tobrel_js_frame_now();
 // and writes the folder back to IndexedDB (a request made while one runs is done after it),
 // unless the file is as this tab last saved or found it; a path of NULL writes the folder
 // back (after a rename). refresh() brings into the folder a newer save of `path` by another
-// tab that this tab has not heard of yet.
+// tab that this tab has not heard of yet, where tabs cannot send each other messages.
 void tobrel_js_storage_mount(const char* folder);
 void tobrel_js_storage_persist(const char* path);  // the file just replaced
 void tobrel_js_storage_refresh(const char* path);
