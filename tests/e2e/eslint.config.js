@@ -31,6 +31,7 @@ const emscriptenLibrary = {
   _malloc: 'readonly', _free: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
   TobrelAudio: 'readonly', TobrelExport: 'readonly', TobrelFrame: 'readonly', TobrelHeart: 'readonly',
+  TobrelHistory: 'readonly',
   TobrelInput: 'readonly', TobrelScreen: 'readonly', TobrelStorage: 'readonly', TobrelSystem: 'readonly',
   TobrelWidgets: 'readonly',
   // The page's own: the database connection its first script opens (web/js/early.js).

@@ -7,8 +7,8 @@
 // to IndexedDB is asynchronous, so each saved file is also journaled in localStorage at
 // once, until IndexedDB has it: a page reloaded or closed right after a save keeps it.
 // Another tab's saves reach this one's folder as they happen (onStoredElsewhere); where tabs
-// cannot send messages, a read first takes a newer save from the journal. Limits: with neither IndexedDB nor localStorage
-// (some private windows) the folder lives in memory for the page's life (keepsData() false).
+// cannot send messages, a read first takes a newer save from the journal. Limits: with neither IndexedDB nor
+// localStorage (some private windows) the folder lives in memory for the page's life (keepsData() false).
 
 #include "platform/storage.hpp"
 
