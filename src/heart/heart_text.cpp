@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "journal/local_date.hpp"
 #include "platform/context.hpp"
 #include "platform/singleton.hpp"
 #include "text/lang.hpp"
@@ -29,6 +30,20 @@ std::string number(Context& context, float value, int decimals) {
     const char separator = lang != nullptr ? lang->decimalSeparator() : '.';
     const std::string sign = scaled < 0 ? "-" : "";
     return sign + std::to_string(std::labs(scaled) / 10) + separator + std::to_string(std::labs(scaled) % 10);
+}
+
+std::string rhythm(Context& context, float breathsPerMinute) {
+    return number(context, breathsPerMinute, std::round(breathsPerMinute) == breathsPerMinute ? 0 : 1);
+}
+
+std::string wallDate(Context& context) {
+    return formatLocalTime(context.host.system.localTime());
+}
+
+std::string shownDate(const std::string& wallDate) {
+    // "2026-01-05T09:00:00+01:00": the day, then the hour and minute.
+    if (wallDate.size() < 16 || wallDate[10] != 'T') return wallDate;
+    return wallDate.substr(0, 10) + " " + wallDate.substr(11, 5);
 }
 
 }  // namespace tobrel::heart_text
