@@ -164,10 +164,11 @@ void HeartPanelController::refreshResult() {
     } else {
         const std::string bestRate = heart_text::rhythm(ctx, *r.best);
         best = heart_text::format(ctx, "resonance_best", {bestRate});
-        if (r.close && r.runnerUp) {
-            best += " " + heart_text::format(ctx, "resonance_close", {heart_text::rhythm(ctx, *r.runnerUp)});
-        } else if (r.runnerUp) {
-            best += " " + heart_text::format(ctx, "resonance_sure");
+        // The sentence on how sure the test is follows the named rhythm.
+        if (r.runnerUp) {
+            best.append(" ").append(
+                r.close ? heart_text::format(ctx, "resonance_close", {heart_text::rhythm(ctx, *r.runnerUp)})
+                        : heart_text::format(ctx, "resonance_sure"));
         }
         setText(useText, heart_text::format(ctx, "resonance_use", {bestRate}));
     }

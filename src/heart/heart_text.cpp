@@ -14,7 +14,9 @@ std::string format(Context& context, const std::string& id, std::initializer_lis
     std::string text = lang != nullptr ? lang->getString(id) : id;
     std::size_t n = 0;
     for (const std::string& arg : args) {
-        const std::string mark = "{" + std::to_string(n++) + "}";
+        std::string mark = std::to_string(n++);
+        mark.insert(mark.begin(), '{');
+        mark.push_back('}');
         for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size())) {
             text.replace(at, mark.size(), arg);
         }
