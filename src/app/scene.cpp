@@ -821,7 +821,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
     m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &heart, &resonanceTest};
-    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
+    // The resonance test first: the save on going to the background keeps the user's rhythm.
+    m_backgroundOrder = {&resonanceTest, &app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
     m_heart = &heart;

@@ -52,11 +52,36 @@ std::optional<float> ResonanceTest::blockRate() const {
     return RATES[std::size_t(*b)];
 }
 
+// Going to the background saves the settings (a tab may never come back): while a test runs, the
+// record holds the user's own rhythm for that save, and the block's again at the next frame.
+void ResonanceTest::onBackground() {
+    if (appControl == nullptr || (m_state != ResonanceState::Running && m_state != ResonanceState::Pause))
+        return;
+    UserSettings& s = appControl->userSettings();
+    s.setFrequency(m_user.frequency);
+    s.setRatioSliderPosition(m_user.ratio);
+    s.setDuration(m_user.duration);
+    s.setMode(m_user.mode);
+    m_recordHoldsUser = true;
+}
+
 // A block ends with its session; the user's stop ends the whole test.
 void ResonanceTest::update() {
     if (appControl == nullptr) return;
+    if (m_recordHoldsUser) {
+        m_recordHoldsUser = false;
+        UserSettings& s = appControl->userSettings();
+        if (s.mode() == Mode::Advanced || s.mode() == Mode::Target) s.setMode(Mode::Normal);
+        if (m_state == ResonanceState::Pause) {
+            s.setFrequency(RATES[std::size_t(m_block - 1)]);
+            s.setRatioSliderPosition(EQUAL_SPLIT_POSITION);
+            s.setDuration(BLOCK_SECONDS);
+            appControl->settingsChanged();
+        }
+    }
     const TimerState timer = appControl->timerState();
     if (m_state == ResonanceState::Running) {
+        keepBlockRhythm();
         if (timer == TimerState::Completed) {
             endBlock();
         } else if (timer == TimerState::Stopped) {
@@ -65,6 +90,19 @@ void ResonanceTest::update() {
     } else if (m_state == ResonanceState::Pause && timer != TimerState::Completed) {
         abandon();
     }
+}
+
+// A swipe or a key during a block would change its rhythm or its length: the block keeps its own.
+void ResonanceTest::keepBlockRhythm() {
+    UserSettings& s = appControl->userSettings();
+    const float rate = RATES[std::size_t(m_block)];
+    if (s.Frequency() == rate && s.Duration() == BLOCK_SECONDS &&
+        s.RatioSliderPosition() == EQUAL_SPLIT_POSITION)
+        return;
+    s.setFrequency(rate);
+    s.setDuration(BLOCK_SECONDS);
+    s.setRatioSliderPosition(EQUAL_SPLIT_POSITION);
+    appControl->settingsChanged();
 }
 
 void ResonanceTest::startOrAbandon() {

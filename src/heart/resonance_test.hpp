@@ -24,7 +24,8 @@ const char* resonanceStateName(ResonanceState state);
 // without its first SETTLING_SECONDS, by the mean swing of its breaths and the power of the
 // heart's low-frequency peak; the best rhythm is then named and kept. The test runs the
 // sessions through the start and stop controls' own bindings, with the rhythm set for each
-// block, and gives the user's own rhythm back when it ends or is abandoned (the stop control).
+// block (kept through swipes), and gives the user's own rhythm back when it ends or is
+// abandoned (the stop control).
 class ResonanceTest : public Component {
 public:
     static constexpr std::array<float, 5> RATES{6.5f, 6.0f, 5.5f, 5.0f, 4.5f};
@@ -52,6 +53,7 @@ public:
 
     void start() override;  // takes the kept result
     void update() override;
+    void onBackground() override;
     // It watches the session, whose ends have their own frames.
     bool hasWork() const override { return false; }
     void onDestroy() override;
@@ -77,6 +79,7 @@ private:
         int duration = 0;
     };
     void beginBlock();
+    void keepBlockRhythm();
     void endBlock();
     void finish();
     void abandon();
@@ -90,7 +93,9 @@ private:
     float m_blockStart = 0.0f;
     UserRhythm m_user;
     ResonanceResult m_result;
-    ResonanceResult m_kept;  // the result on the device, shown again when a test is abandoned
+    ResonanceResult m_kept;
+    bool m_recordHoldsUser = false;  // the record holds the user's rhythm for a save  // the result on the
+                                     // device, shown again when a test is abandoned
 };
 
 }  // namespace tobrel

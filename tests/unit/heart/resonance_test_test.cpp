@@ -99,6 +99,39 @@ TEST_F(ResonanceTestTest, TheStopControlAbandonsTheTestAndGivesTheRhythmBack) {
     EXPECT_EQ(app().timerState(), TimerState::Stopped);
 }
 
+// A swipe in a block would move its rhythm or its length: the block keeps its own.
+TEST_F(ResonanceTestTest, ABlockKeepsItsRhythmThroughSwipes) {
+    startTest();
+    run(10.0);
+    flick(0.0f, 0.2f);
+    flick(0.3f, 0.0f);
+    run(1.0);
+    EXPECT_EQ(settings().Frequency(), 6.5f);
+    EXPECT_EQ(settings().Duration(), ResonanceTest::BLOCK_SECONDS);
+    run(BLOCK - 11.0 + 0.5);
+    EXPECT_EQ(test().state(), ResonanceState::Pause);
+}
+
+// The save on going to the background keeps the user's rhythm, not the block's; the test goes on
+// when the user resumes the session it paused.
+TEST_F(ResonanceTestTest, TheBackgroundSaveKeepsTheUsersRhythm) {
+    settings().setFrequency(7.0f);
+    applySettings();
+    startTest();
+    run(20.0);
+    sim().setBackground(true);
+    const std::string file = *sim().settingsFileText();
+    EXPECT_NE(file.find("<Frequency>7</Frequency>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<Duration>300</Duration>"), std::string::npos);
+    sim().setBackground(false);
+    run(1.0);
+    EXPECT_EQ(settings().Frequency(), 6.5f);
+    EXPECT_EQ(app().timerState(), TimerState::Paused);
+    sim().tap("startBttn");
+    run(BLOCK - 20.0 + 0.5);
+    EXPECT_EQ(test().state(), ResonanceState::Pause);
+}
+
 TEST_F(ResonanceTestTest, AbandonedInAPauseByTheTestsOwnControl) {
     startTest();
     run(BLOCK + 0.5);
