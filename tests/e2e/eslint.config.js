@@ -18,7 +18,8 @@ const browser = {
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
   ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
-  NodeFilter: 'readonly', PerformanceObserver: 'readonly',
+  NodeFilter: 'readonly', PerformanceObserver: 'readonly', setInterval: 'readonly', EventTarget: 'readonly',
+  DOMException: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.

@@ -1,7 +1,8 @@
 // The browser benchmark: Tobrel in headless Chromium on a phone profile, beside the floor (a
 // page that only moves one element by its transform from requestAnimationFrame), in the same
 // run and interleaved: each round measures the floor, a running session with its sound, the
-// same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
+// same with the sound off, the same with a heart-rate strap's figures on the main screen, and
+// Tobrel at rest (loaded, nothing started). It prints the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second,
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
 // loaded, the moment the start control works (the core's first frame on the page; a press on
@@ -16,6 +17,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
+import { installStrap } from '../support/bluetooth.mjs';
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
 
@@ -173,9 +175,9 @@ async function measure(
   browser,
   server,
   path,
-  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false } = {},
+  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false, initScripts = [] } = {},
 ) {
-  const session = await newPhonePage(browser, server.origin);
+  const session = await newPhonePage(browser, server.origin, { initScripts });
   const tab = session.page;
   await tab.addInitScript(countFrames);
   await tab.addInitScript(probeClipStarts);
@@ -254,6 +256,19 @@ async function startSession(tab) {
 async function startSilentSession(tab) {
   await appReady(tab);
   await tab.locator('[data-widget="audioSwitchButton"]').tap();
+  await tab.locator('[data-widget="startBttn"]').tap();
+}
+
+// A session with a heart-rate strap connected (the browser tests' Web Bluetooth double, its
+// heart notifying once a second): the main screen's figures and trace change with each
+// notification, on top of the session.
+async function startStrapSession(tab) {
+  await appReady(tab);
+  await tab.locator('[data-widget="heartButton"]').tap();
+  await tab.locator('[data-widget="heartConnectButton"]').tap();
+  await tab.waitForFunction(() => window.testStrap?.connected);
+  await tab.evaluate(() => window.testStrap.startHeart());
+  await tab.locator('[data-widget="heartCloseButton"]').tap();
   await tab.locator('[data-widget="startBttn"]').tap();
 }
 
@@ -338,7 +353,7 @@ const app = await startServer();
 const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const runs = { floor: [], session: [], silent: [], rest: [] };
+  const runs = { floor: [], session: [], silent: [], strap: [], rest: [] };
   const paints = { app: [], line: [] };
   const browserSession = await browser.newBrowserCDPSession();
   let traces = null;
@@ -351,22 +366,27 @@ try {
     const floor = await measure(browser, floorServer, '/floor.html', { trace });
     const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
     const silent = await measure(browser, app, '/', { begin: startSilentSession });
+    const strap = await measure(browser, app, '/', { begin: startStrapSession, initScripts: [installStrap] });
     const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
     runs.floor.push(floor.result);
     runs.session.push(session.result);
     runs.silent.push(silent.result);
+    runs.strap.push(strap.result);
     runs.rest.push(rest.result);
     if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
   }
   const floor = medians(runs.floor);
   const session = medians(runs.session);
   const silent = medians(runs.silent);
+  const strap = medians(runs.strap);
   const rest = medians(runs.rest);
   console.log(
     `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
       `phone profile 390x844@3, headless Chromium ${browser.version()}`,
   );
-  console.log(table({ floor, 'Tobrel session': session, 'sound off': silent, 'Tobrel at rest': rest }));
+  console.log(
+    table({ floor, 'Tobrel session': session, 'sound off': silent, 'heart strap': strap, 'Tobrel at rest': rest }),
+  );
   const mainRatio = session['main thread (ms/s)'] / floor['main thread (ms/s)'];
   const allRatio = session['all Chromium (ms/s)'] / floor['all Chromium (ms/s)'];
   console.log(`\nsession / floor: main thread ${mainRatio.toFixed(2)}x, all Chromium ${allRatio.toFixed(2)}x`);
