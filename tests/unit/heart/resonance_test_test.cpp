@@ -30,6 +30,14 @@ protected:
         ASSERT_TRUE(sim().tap("resonanceTestButton"));
     }
     std::string toast() { return widget<Label>("messageText").text(); }
+    // A tap on a control of the bottom bar: on a dimmed interface the first tap only wakes it.
+    void press(const std::string& name) {
+        if (app().uiDimmed()) {
+            sim().tap(name);
+            sim().frame();
+        }
+        ASSERT_TRUE(sim().tap(name));
+    }
     bool resultFileExists() {
         return sim().host().storage.exists(
             sim().host().storage.join(m_data.path(), ResonanceResult::FILE_NAME));
@@ -85,9 +93,10 @@ TEST_F(ResonanceTestTest, AWholeTestRunsTheBlocksAndNamesTheResonance) {
 TEST_F(ResonanceTestTest, TheStopControlAbandonsTheTestAndGivesTheRhythmBack) {
     startTest();
     run(40.0);
-    sim().tap("startBttn");  // a pause keeps the test
+    press("startBttn");  // a pause keeps the test
+    EXPECT_EQ(app().timerState(), TimerState::Paused);
     EXPECT_EQ(test().state(), ResonanceState::Running);
-    sim().tap("stopBttn");
+    press("stopBttn");
     sim().frame();
     EXPECT_EQ(test().state(), ResonanceState::Idle);
     EXPECT_EQ(toast(), "Resonance test abandoned.");
@@ -127,7 +136,7 @@ TEST_F(ResonanceTestTest, TheBackgroundSaveKeepsTheUsersRhythm) {
     run(1.0);
     EXPECT_EQ(settings().Frequency(), 6.5f);
     EXPECT_EQ(app().timerState(), TimerState::Paused);
-    sim().tap("startBttn");
+    press("startBttn");
     run(BLOCK - 20.0 + 0.5);
     EXPECT_EQ(test().state(), ResonanceState::Pause);
 }

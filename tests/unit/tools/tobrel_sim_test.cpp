@@ -516,6 +516,8 @@ TEST_F(TobrelSimTest, TheResonanceTestPathFollowsTheTest) {
         R"({"run": 10})",
         getLine("resonanceTest").dump(),
         getLine("heartPage").dump(),
+        R"({"press": "startBttn"})",  // wakes the dimmed interface
+        R"({"frames": 1})",
         R"({"press": "startBttn"})",
         R"({"press": "stopBttn"})",
         R"({"frames": 1})",
