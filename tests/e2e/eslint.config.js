@@ -18,8 +18,8 @@ const browser = {
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
   ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
-  NodeFilter: 'readonly', PerformanceObserver: 'readonly', File: 'readonly',
-  TextEncoder: 'readonly', BroadcastChannel: 'readonly', DOMException: 'readonly', Storage: 'readonly',
+  NodeFilter: 'readonly', PerformanceObserver: 'readonly', File: 'readonly', setInterval: 'readonly', EventTarget: 'readonly',
+  DOMException: 'readonly', TextEncoder: 'readonly', BroadcastChannel: 'readonly', Storage: 'readonly',
   IDBFactory: 'readonly',
 };
 

@@ -13,6 +13,8 @@
 #include "engine/modes.hpp"
 #include "engine/settings_properties.hpp"
 #include "heart/heart_controller.hpp"
+#include "heart/heart_panel_controller.hpp"
+#include "heart/resonance_test.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "journal/local_date.hpp"
@@ -317,6 +319,38 @@ json heart(sim::SimApp& app) {
             {"artefacts", rhythm.artefacts()}};
 }
 
+// The resonance test: its state, the block under way (0 to 4) and its rhythm, the scores so far
+// (or the last result's), the best rhythm, whether the runner-up is within 10%, and its date.
+json resonanceTest(sim::SimApp& app) {
+    const auto found = app.scene().context().components.findAll<ResonanceTest>();
+    if (found.empty()) return nullptr;
+    const ResonanceTest& test = *found.front();
+    const ResonanceResult& r = test.result();
+    json scores = json::array();
+    for (const BlockScore& b : r.blocks) {
+        scores.push_back({{"rate", floatJson(b.rate)},
+                          {"swing", optionalFloat(b.swing)},
+                          {"power", optionalFloat(b.power)},
+                          {"valid", b.valid},
+                          {"problem", blockProblemName(b.problem)}});
+    }
+    const std::optional<int> block = test.block();
+    return {{"state", resonanceStateName(test.state())},
+            {"block", block ? json(*block) : json(nullptr)},
+            {"rate", optionalFloat(test.blockRate())},
+            {"scores", scores},
+            {"best", optionalFloat(r.best)},
+            {"runnerUp", optionalFloat(r.runnerUp)},
+            {"close", r.close},
+            {"date", r.date.empty() ? json(nullptr) : json(r.date)}};
+}
+
+json heartPage(sim::SimApp& app) {
+    const auto found = app.scene().context().components.findAll<HeartPanelController>();
+    if (found.empty()) return nullptr;
+    return {{"open", found.front()->isOpen()}};
+}
+
 json journalEntries(Journal& journal) {
     json entries = json::array();
     for (const JournalEntry& e : journal.entries()) {
@@ -402,6 +436,8 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "safeArea") return safeArea(app);
     if (path == "settingsFile") return settingsFile(app);
     if (path == "heart") return heart(app);
+    if (path == "resonanceTest") return resonanceTest(app);
+    if (path == "heartPage") return heartPage(app);
     if (path == "log") return takeLog(app);
     if (path == "localTime") return formatLocalTime(app.host().system.localTime());
     if (path == "journalPage") return journalPage(app);
@@ -455,6 +491,8 @@ json readAll(sim::SimApp& app) {
                              "safeArea",
                              "settingsFile",
                              "heart",
+                             "resonanceTest",
+                             "heartPage",
                              "audio.sources",
                              "audio.set",
                              "audio.events",

@@ -539,6 +539,41 @@ TEST_F(TobrelSimTest, RrLinesFeedTheHeartPath) {
     EXPECT_TRUE(r.lines[3].contains("error"));
 }
 
+// The test starts from the heart page, with a strap connected, and stops with the session.
+TEST_F(TobrelSimTest, TheResonanceTestPathFollowsTheTest) {
+    const SimRun r = run({
+        CLOSE_WELCOME,
+        R"({"press": "heartButton"})",
+        R"({"press": "resonanceTestButton"})",
+        getLine("resonanceTest").dump(),
+        R"({"rr": [1000]})",
+        R"({"press": "resonanceTestButton"})",
+        R"({"run": 10})",
+        getLine("resonanceTest").dump(),
+        getLine("heartPage").dump(),
+        R"({"press": "startBttn"})",  // wakes the dimmed interface
+        R"({"frames": 1})",
+        R"({"press": "startBttn"})",
+        R"({"press": "stopBttn"})",
+        R"({"frames": 1})",
+        getLine("resonanceTest").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["resonanceTest"], (json{{"state", "Idle"},
+                                                 {"block", nullptr},
+                                                 {"rate", nullptr},
+                                                 {"scores", json::array()},
+                                                 {"best", nullptr},
+                                                 {"runnerUp", nullptr},
+                                                 {"close", false},
+                                                 {"date", nullptr}}));
+    EXPECT_EQ(r.lines[1]["resonanceTest"]["state"], "Running");
+    EXPECT_EQ(r.lines[1]["resonanceTest"]["block"], 0);
+    EXPECT_EQ(r.lines[1]["resonanceTest"]["rate"], 6.5);
+    EXPECT_EQ(r.lines[2]["heartPage"]["open"], false);
+    EXPECT_EQ(r.lines[3]["resonanceTest"]["state"], "Idle");
+}
+
 TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
     const std::string frame = R"({"frames": 1})";
     EXPECT_EQ(valueAfter(
