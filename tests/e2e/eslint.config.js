@@ -19,7 +19,8 @@ const browser = {
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
   ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
   NodeFilter: 'readonly', PerformanceObserver: 'readonly', File: 'readonly', setInterval: 'readonly', EventTarget: 'readonly',
-  DOMException: 'readonly',
+  DOMException: 'readonly', TextEncoder: 'readonly', BroadcastChannel: 'readonly', Storage: 'readonly',
+  IDBFactory: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
@@ -27,6 +28,7 @@ const emscriptenLibrary = {
   mergeInto: 'readonly', LibraryManager: 'readonly', FS: 'readonly', IDBFS: 'readonly',
   UTF8ToString: 'readonly', stringToUTF8: 'readonly', lengthBytesUTF8: 'readonly',
   HEAPF32: 'readonly', HEAPF64: 'readonly', HEAP32: 'readonly', HEAPU8: 'readonly', HEAPU32: 'readonly',
+  _malloc: 'readonly', _free: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
   TobrelAudio: 'readonly', TobrelExport: 'readonly', TobrelFrame: 'readonly', TobrelHeart: 'readonly',
   TobrelHistory: 'readonly',

@@ -1,7 +1,9 @@
 #include "state_paths.hpp"
 
 #include <cmath>
+#include <filesystem>
 
+#include "app/settings_file.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_set.hpp"
 #include "audio/audio_sets_manager.hpp"
@@ -278,6 +280,24 @@ json safeArea(sim::SimApp& app) {
             {"elements", elements}};
 }
 
+// The settings file's state: whether this launch found it damaged, which damaged files are
+// kept aside (newest first), and when a change not yet saved will be.
+json settingsFile(sim::SimApp& app) {
+    const AppControl& control = app.app();
+    json aside = json::array();
+    if (const SettingsFile* file = control.settingsFile()) {
+        for (int n = 1; n <= SettingsFile::KEPT_DAMAGED_FILES; ++n) {
+            const std::string path = file->damagedPath(n);
+            if (app.host().storage.exists(path))
+                aside.push_back(std::filesystem::path(path).filename().string());
+        }
+    }
+    const auto due = control.saveDueTime();
+    return {{"damaged", control.settingsFile() != nullptr && control.settingsFile()->damaged()},
+            {"keptAside", aside},
+            {"saveDueTime", due ? floatJson(*due) : json(nullptr)}};
+}
+
 json optionalFloat(std::optional<float> value) {
     return value ? floatJson(*value) : json(nullptr);
 }
@@ -414,6 +434,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "dim") return dim(control);
     if (path == "nightDisplay") return nightDisplay(app);
     if (path == "safeArea") return safeArea(app);
+    if (path == "settingsFile") return settingsFile(app);
     if (path == "heart") return heart(app);
     if (path == "resonanceTest") return resonanceTest(app);
     if (path == "heartPage") return heartPage(app);
@@ -468,6 +489,7 @@ json readAll(sim::SimApp& app) {
                              "dim",
                              "nightDisplay",
                              "safeArea",
+                             "settingsFile",
                              "heart",
                              "resonanceTest",
                              "heartPage",
