@@ -151,6 +151,25 @@ test('where the browser shares files, the export is shared as a file', async () 
   assert.match(shared[0].text.split('\n')[1], /,61,false,Normal,/);
 });
 
+test("another tab's sessions show on this tab's journal page", async () => {
+  const first = await suite.open();
+  const second = await first.openTab();
+  // The second tab has read its journal (empty) before the first keeps a session.
+  await second.page.bringToFront();
+  await openJournal(second);
+  await second.tap('journalPanelCenterBttn');
+  await first.page.bringToFront();
+  await practise(first, 61);
+  await second.page.bringToFront();
+  for (let i = 0; i < 50 && !(await second.widget('journalSession0').isVisible()); i++) {
+    await openJournal(second);
+    if (await second.widget('journalSession0').isVisible()) break;
+    await second.tap('journalPanelCenterBttn');
+    await second.page.waitForTimeout(20);
+  }
+  assert.match(await second.text('journalSession0'), /: 1 minute, Normal, 5\.5 a minute, stopped$/);
+});
+
 test('deleting asks first, and cancelling keeps the journal', async () => {
   const app = await suite.open();
   await practise(app, 61);
