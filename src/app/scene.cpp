@@ -469,6 +469,7 @@ void Scene::build() {
     noRatioLocalize.localizeKey = "label_no_ratio";
     localizedLabels.push_back(&noRatioLocalize);
 
+    app.startBttn = &startBttn;
     app.stopBttn = &stopBttn;
     app.shareBttn = &shareBttn;
     app.lockButton = &lockButton;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/modes.hpp"
+#include "engine/phase_boundary.hpp"
 #include "engine/user_settings.hpp"
 #include "input/swipe_recognizer.hpp"
 #include "platform/component.hpp"
@@ -45,6 +46,7 @@ public:
     ~AppControl() override;
 
     // References wired in the scene; any may be missing.
+    Button* startBttn = nullptr;
     Button* stopBttn = nullptr;
     Button* shareBttn = nullptr;
     Button* lockButton = nullptr;
@@ -108,6 +110,21 @@ public:
 
     // Engine.
     void newCycleStarts();
+    // The pace of a cycle that begins at `at`, after one of `lastCycle` seconds, from the
+    // lateness `cycleDelta` and the frequency `frequency` of the cycle before.
+    CyclePace paceAfter(double at, float lastCycle, float cycleDelta, float frequency) const;
+    // A cycle the breather began exactly on schedule, at a phase change of a long frame.
+    void cycleBegan(const PhaseBoundary& boundary);
+    float cycleElapsed() const { return m_cycleTotalElapsedTime; }
+    // When the running session ends, on the clock; nothing while it does not run.
+    std::optional<double> plannedSessionEnd() const;
+    // Whether the session goes on in the background, guided by sound alone.
+    bool guidesInBackground() const { return m_guidingInBackground; }
+    // Whether going to the background would keep the session going: the user's choice, the
+    // sound on, and a host whose sound plays on in the background.
+    bool canGuideWithScreenOff() const;
+    // The host's audio output was taken by the system (a call, another app).
+    void audioOutputTaken();
     float getNextInhaleSpeed() const;
     float getNextExhaleSpeed() const;
     void updateTargetModeParams();
@@ -157,8 +174,16 @@ private:
     void showButton(Button* button, bool show);
     void setLockInteractable(bool interactable);
     // A phase's duration less half the lateness correction, kept to at least half the phase.
-    float correctedPhaseDuration(float nominal) const;
+    float correctedPhaseDuration(float nominal, float cycleDelta) const;
     float inhaleFraction() const;
+    float nominalInhale(float frequency) const;
+    float nominalExhale(float frequency) const;
+    // Takes on a new cycle's lateness and frequency, with the cycle's log line.
+    void beginCycle(const CyclePace& pace);
+    // The phase changes due by `until` (before it, when `before`), passed exactly on time.
+    void passDueBoundaries(double until, bool before, bool cues);
+    // The sound of the phase changes due before `end`, the shape left as it is.
+    void soundDueBoundaries(double end);
 
     std::unique_ptr<SettingsFile> m_settingsFile;
     std::unique_ptr<UserSettings> m_userSettings;
@@ -185,6 +210,8 @@ private:
     bool m_allowSwipeWhenFingerUp = false;
     bool m_screenLocked = false;
     bool m_waitForAudioStoppedToSleep = false;
+    bool m_guidingInBackground = false;
+    bool m_audioTakenWhileAway = false;
     int m_openTextPanels = 0;
     bool m_allowUIDimBeforePanels = true;
     bool m_allowSwipeBeforePanels = true;
