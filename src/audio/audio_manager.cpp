@@ -14,7 +14,8 @@ namespace tobrel {
 
 namespace {
 const std::type_index KEY(typeid(AudioManager));
-const char* const SOURCE_NAMES[GuidanceMachine::VOICES] = {"audioSource1", "audioSource2", "endSessionSource"};
+const char* const SOURCE_NAMES[GuidanceMachine::VOICES] = {"audioSource1", "audioSource2",
+                                                           "endSessionSource"};
 
 // Two plans that differ by less than this are the same to the ear: handing it again would only
 // make the host redo what it does already.
@@ -113,9 +114,10 @@ void AudioManager::onForeground() {
     m_machine.takeCurrentFadeoutDuration();
 }
 
+// Phase changes and the session's end come within a frame, whose update replans once the
+// breather has moved on.
 void AudioManager::playNextSound(bool play, double at) {
     m_machine.playNextSound(std::min(at, now()), play);
-    replan();
 }
 
 void AudioManager::startButtonPressed() {
@@ -130,7 +132,6 @@ void AudioManager::timerReset() {
 
 void AudioManager::timerOver(double at) {
     m_machine.timerOver(std::min(at, now()));
-    replan();
 }
 
 void AudioManager::toggleSound() {
@@ -146,7 +147,8 @@ void AudioManager::playSessionEndSound() {
     AudioSource& end = endSessionSource();
     if (end.clip() == nullptr || end.isPlaying()) return;
     const double t = now();
-    m_planned[GuidanceMachine::END_SESSION] = {AudioCommand{t, AudioCommandKind::Play, end.clip(), MAX_AUDIO_LEVEL}};
+    m_planned[GuidanceMachine::END_SESSION] = {
+        AudioCommand{t, AudioCommandKind::Play, end.clip(), MAX_AUDIO_LEVEL}};
     end.schedule(t, m_planned[GuidanceMachine::END_SESSION]);
 }
 
@@ -253,7 +255,8 @@ void AudioManager::replan() {
     // The sources show the clips the rules gave them.
     for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
         const auto& clip = m_machine.voice(v).clip;
-        if (m_sources[static_cast<std::size_t>(v)]->clip() != clip) m_sources[static_cast<std::size_t>(v)]->setClip(clip);
+        if (m_sources[static_cast<std::size_t>(v)]->clip() != clip)
+            m_sources[static_cast<std::size_t>(v)]->setClip(clip);
     }
 }
 
@@ -265,8 +268,9 @@ std::vector<AudioManager::PlannedCommand> AudioManager::plan() const {
             if (c.at >= t) all.push_back({SOURCE_NAMES[v], c});
         }
     }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const PlannedCommand& a, const PlannedCommand& b) { return a.command.at < b.command.at; });
+    std::stable_sort(all.begin(), all.end(), [](const PlannedCommand& a, const PlannedCommand& b) {
+        return a.command.at < b.command.at;
+    });
     return all;
 }
 

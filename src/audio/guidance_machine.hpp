@@ -82,7 +82,9 @@ public:
     void stopForBackground(double t);
     void takeCurrentFadeoutDuration();
     void setFadeOutDuration(float duration);
-    void takeEndSessionClip(std::shared_ptr<const AudioClip> clip) { m_voices[END_SESSION].clip = std::move(clip); }
+    void takeEndSessionClip(std::shared_ptr<const AudioClip> clip) {
+        m_voices[END_SESSION].clip = std::move(clip);
+    }
     // The clip the current source takes at the next clip change.
     void setNextClip(std::shared_ptr<const AudioClip> clip) { m_nextAudioClip = std::move(clip); }
 

@@ -314,7 +314,8 @@ CyclePace AppControl::paceAfter(double at, float lastCycle, float cycleDelta, fl
     pace.cycleDelta = std::max(cycleDelta + lastCycle - expected, 0.0f);
     pace.frequency = frequency;
     if (s.mode() == Mode::Target && frequency != s.TargetFrequency()) {
-        float f = m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
+        float f =
+            m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
         if ((m_freqProgessRatio > 0.0f && f > s.TargetFrequency()) ||
             (m_freqProgessRatio <= 0.0f && f < s.TargetFrequency())) {
             f = s.TargetFrequency();
@@ -363,12 +364,13 @@ void AppControl::soundDueBoundaries(double end) {
 
 std::optional<double> AppControl::plannedSessionEnd() const {
     if (m_timerState != TimerState::Running) return std::nullopt;
-    return static_cast<double>(m_sessionStartTime) + static_cast<double>(sessionLength() - m_sessionPrevElapsedTime);
+    return static_cast<double>(m_sessionStartTime) +
+           static_cast<double>(sessionLength() - m_sessionPrevElapsedTime);
 }
 
 bool AppControl::canGuideWithScreenOff() const {
-    return m_userSettings != nullptr && m_userSettings->GuideWithScreenOff() && m_userSettings->PlaySounds() &&
-           m_audioMgr != nullptr && context().host.audio.playsInBackground();
+    return m_userSettings != nullptr && m_userSettings->GuideWithScreenOff() &&
+           m_userSettings->PlaySounds() && m_audioMgr != nullptr && context().host.audio.playsInBackground();
 }
 
 void AppControl::audioOutputTaken() {
@@ -378,8 +380,10 @@ void AppControl::audioOutputTaken() {
         const auto bindings = startBttn->onClick;
         for (const auto& f : bindings) f();
     }
-    if (m_guidingInBackground) m_audioTakenWhileAway = true;
-    else if (messageBox != nullptr) messageBox->showMessageWithStringId("audioTakenMessage");
+    if (m_guidingInBackground)
+        m_audioTakenWhileAway = true;
+    else if (messageBox != nullptr)
+        messageBox->showMessageWithStringId("audioTakenMessage");
 }
 
 float AppControl::inhaleFraction() const {

@@ -82,8 +82,10 @@ std::vector<PhaseBoundary> Breather::futureBoundaries(double until) const {
     // The motion's end, unless the motion is that of a phase just over (its successor's motion
     // comes at the end of the frame).
     double t = now + static_cast<double>(left / speed);
-    const std::optional<Motion>& motion = breatherTransform != nullptr ? breatherTransform->scaleMotion() : std::nullopt;
-    if (motion && motion->toPosition == (m_inhale ? 1.0f : 0.0f) && m_motionSpeed == speed) t = motion->endTime();
+    const std::optional<Motion>& motion =
+        breatherTransform != nullptr ? breatherTransform->scaleMotion() : std::nullopt;
+    if (motion && motion->toPosition == (m_inhale ? 1.0f : 0.0f) && m_motionSpeed == speed)
+        t = motion->endTime();
     bool inhale = m_inhale;
     CyclePace pace{m_appCtrl->cycleDelta(), m_userSettings->Frequency(), m_inhaleSpeed, m_exhaleSpeed};
     float cycle = m_appCtrl->cycleElapsed() + static_cast<float>(t - now);
@@ -117,13 +119,16 @@ void Breather::passBoundaries(const std::vector<PhaseBoundary>& due, bool cues) 
         phaseChanged(!b.inhale, b.at, cues);
     }
     // From the last change on, the position is where its pace has taken it by now.
-    const float since = due.empty() ? context().host.clock.frameTime() : static_cast<float>(now - due.back().at);
+    const float since =
+        due.empty() ? context().host.clock.frameTime() : static_cast<float>(now - due.back().at);
     if (m_inhale) {
         m_splineTimeCursor = std::min(m_splineTimeCursor + since * m_inhaleSpeed, 1.0f);
     } else {
         m_splineTimeCursor = std::max(m_splineTimeCursor - since * m_exhaleSpeed, 0.0f);
     }
     setScale(calcCurrentScale(m_splineTimeCursor));
+    // A phase like the one before (same end, same speed) is still a new motion.
+    if (!due.empty()) holdStill();
     followPhase();
 }
 

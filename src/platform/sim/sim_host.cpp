@@ -70,7 +70,8 @@ void SimAudioSource::carryOut(const AudioCommand& c) const {
         case AudioCommandKind::Fade:
             return;
     }
-    m_events.push_back({static_cast<float>(c.at), m_name, audioCommandKindName(c.kind), c.clip ? c.clip->name : ""});
+    m_events.push_back(
+        {static_cast<float>(c.at), m_name, audioCommandKindName(c.kind), c.clip ? c.clip->name : ""});
     if (c.kind == AudioCommandKind::Stop && m_clip) m_events.back().clip = m_clip->name;
 }
 

@@ -144,7 +144,8 @@ TEST(SimAudio, ASourceCarriesOutItsPlanAsTheClockPassesEachCommand) {
     source->schedule(0.0, {{0.0, K::Play, nullptr, 0.8f}});
     EXPECT_FALSE(source->isPlaying()) << "without a clip there is nothing to play";
     // Plays at 1 s, holds 0.8 until 1.5 s, fades to 0 by 2.5 s; its clip ends by itself at 2.5 s.
-    source->schedule(0.0, {{1.0, K::Play, clip, 0.8f}, {1.5, K::Fade, nullptr, 0.8f}, {2.5, K::Fade, nullptr, 0.0f}});
+    source->schedule(
+        0.0, {{1.0, K::Play, clip, 0.8f}, {1.5, K::Fade, nullptr, 0.8f}, {2.5, K::Fade, nullptr, 0.0f}});
     clock.beginFrame(0.5f);
     EXPECT_FALSE(source->isPlaying());
     clock.beginFrame(0.75f);
