@@ -197,66 +197,85 @@ void AudioManager::audioSetChanged() {
 
 void AudioManager::replan() {
     const double t = now();
-    std::vector<GuidanceMachine::Command> commands;
     // What the rules did by now was played from the plan that foresaw it; what they did just
-    // now (a press) is handed on.
+    // now that no plan foresaw (a press) is handed on at once.
+    std::vector<GuidanceMachine::Command> immediate;
     for (const auto& c : m_written) {
-        if (c.command.at >= t) commands.push_back(c);
+        if (c.command.at < t - SAME_TIME) continue;
+        const auto& had = m_planned[static_cast<std::size_t>(c.voice)];
+        if (std::none_of(had.begin(), had.end(),
+                         [&](const AudioCommand& h) { return sameCommand(h, c.command); })) {
+            immediate.push_back(c);
+        }
     }
     m_written.clear();
 
     // The rules run ahead on a copy, through the coming phase changes and the session's end;
     // the set's position is the copy's to move and is put back after.
+    std::vector<GuidanceMachine::Command> ahead;
+    GuidanceMachine copy = m_machine;
+    copy.writeTo(&ahead);
     AppControl* app = Singleton<AppControl>::instance(context());
     AudioSet* set = m_machine.audioSet();
+    const int clipIndex = set != nullptr ? set->ClipIndex() : 0;
+    const double until = t + PLAN_AHEAD;
     if (app != nullptr && m_userSettings != nullptr && app->timerState() == TimerState::Running) {
-        const int clipIndex = set != nullptr ? set->ClipIndex() : 0;
-        GuidanceMachine ahead = m_machine;
-        ahead.writeTo(&commands);
-        const double until = t + PLAN_AHEAD;
         const std::optional<double> end = app->plannedSessionEnd();
         if (breather != nullptr) {
             for (const PhaseBoundary& b : breather->futureBoundaries(until)) {
                 if (end && b.at >= *end) break;
-                ahead.playNextSound(b.at, m_userSettings->PlaySounds());
+                copy.playNextSound(b.at, m_userSettings->PlaySounds());
             }
         }
-        if (end && *end <= until && m_userSettings->PlaySounds()) ahead.timerOver(*end);
-        ahead.advance(until);
-        if (set != nullptr) set->setClipIndex(clipIndex);
-    } else {
-        GuidanceMachine ahead = m_machine;
-        ahead.writeTo(&commands);
-        if (const auto next = ahead.nextEventTime()) ahead.advance(std::max(*next, t) + PLAN_AHEAD);
+        if (end && *end <= until && m_userSettings->PlaySounds()) copy.timerOver(*end);
     }
+    copy.advance(until);
+    if (set != nullptr) set->setClipIndex(clipIndex);
 
-    // Each source is handed its plan from the first command that differs from what it has.
+    // Each source is handed what is new: at once what was just done, else its plan from the
+    // first command after now that differs from what it has. (What the copy does about now is
+    // done already, or as good as: the clock is in floats.)
     for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
-        std::vector<AudioCommand> mine;
-        for (const auto& c : commands) {
-            if (c.voice == v) mine.push_back(c.command);
-        }
-        std::stable_sort(mine.begin(), mine.end(),
-                         [](const AudioCommand& a, const AudioCommand& b) { return a.at < b.at; });
+        const auto byVoice = [v](const std::vector<GuidanceMachine::Command>& from, double after) {
+            std::vector<AudioCommand> out;
+            for (const auto& c : from) {
+                if (c.voice == v && c.command.at > after) out.push_back(c.command);
+            }
+            std::stable_sort(out.begin(), out.end(),
+                             [](const AudioCommand& a, const AudioCommand& b) { return a.at < b.at; });
+            return out;
+        };
+        const std::vector<AudioCommand> now = byVoice(immediate, -1.0);
+        const std::vector<AudioCommand> next = byVoice(ahead, t + SAME_TIME);
         std::vector<AudioCommand>& had = m_planned[static_cast<std::size_t>(v)];
-        std::erase_if(had, [t](const AudioCommand& c) { return c.at < t; });
-        std::size_t k = 0;
-        while (k < mine.size() && k < had.size() && sameCommand(mine[k], had[k])) ++k;
-        if (k == mine.size() && k == had.size()) continue;
-        double from = k < mine.size() ? mine[k].at : had[k].at;
-        if (k < mine.size() && k < had.size()) from = std::min(mine[k].at, had[k].at);
-        std::vector<AudioCommand> rest;
-        for (const auto& c : mine) {
-            if (c.at >= from) rest.push_back(c);
+        std::erase_if(had, [t](const AudioCommand& c) { return c.at < t - SAME_TIME; });
+        std::vector<AudioCommand> coming;
+        for (const auto& c : had) {
+            if (c.at > t + SAME_TIME) coming.push_back(c);
         }
-        m_sources[static_cast<std::size_t>(v)]->schedule(from, rest);
-        had = std::move(mine);
+        std::vector<AudioCommand> handed = now;
+        double from = t;
+        if (now.empty()) {
+            std::size_t k = 0;
+            while (k < next.size() && k < coming.size() && sameCommand(next[k], coming[k])) ++k;
+            if (k == next.size() && k == coming.size()) continue;
+            from = k < next.size() ? next[k].at : coming[k].at;
+            if (k < next.size() && k < coming.size()) from = std::min(next[k].at, coming[k].at);
+        }
+        for (const auto& c : next) {
+            if (c.at >= from) handed.push_back(c);
+        }
+        m_sources[static_cast<std::size_t>(v)]->schedule(from, handed);
+        // What the source has now: what it had before `from`, then what it was handed.
+        std::erase_if(had, [from](const AudioCommand& c) { return c.at >= from; });
+        had.insert(had.end(), handed.begin(), handed.end());
     }
     // The sources show the clips the rules gave them.
     for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
         const auto& clip = m_machine.voice(v).clip;
-        if (m_sources[static_cast<std::size_t>(v)]->clip() != clip)
+        if (m_sources[static_cast<std::size_t>(v)]->clip() != clip) {
             m_sources[static_cast<std::size_t>(v)]->setClip(clip);
+        }
     }
 }
 

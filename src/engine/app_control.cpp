@@ -157,12 +157,13 @@ void AppControl::update() {
             // The phase changes due before the end come first, each on time: in the background
             // all of them; in the foreground the sound of one that fell within this last frame
             // (the shape stands still from the end on).
+            const double end = *plannedSessionEnd();
             if (m_guidingInBackground) {
-                passDueBoundaries(*plannedSessionEnd(), true, false);
+                passDueBoundaries(end, true, false);
             } else {
-                soundDueBoundaries(*plannedSessionEnd());
+                soundDueBoundaries(end);
             }
-            completeSession();
+            completeSession(end);
         } else {
             if (m_guidingInBackground) {
                 // Frames in the background may be far apart: the breather passes every phase
@@ -214,11 +215,11 @@ std::optional<float> AppControl::wakeTime() const {
     return wake;
 }
 
-void AppControl::completeSession() {
+void AppControl::completeSession(double end) {
     const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
     const UserSettings& s = *m_userSettings;
-    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver(*plannedSessionEnd());
+    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver(end);
     if (s.VibrateGeneral && s.VibrateEndSession) {
         if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
             vibrator->vibrateEndSession(s.VibrateDurationEndSession);

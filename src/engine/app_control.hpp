@@ -168,7 +168,8 @@ public:
     VoidEvent OnSessionCompleted;
 
 private:
-    void completeSession();
+    // The session ended at `end` (by this frame).
+    void completeSession(double end);
     bool sessionRestsUntilWake() const;
     void userAction();
     void showButton(Button* button, bool show);
