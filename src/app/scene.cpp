@@ -5,6 +5,7 @@
 #include "app/outbound_addresses.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_switch_button.hpp"
+#include "audio/now_playing_controller.hpp"
 #include "audio/screen_off_guidance_row.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
@@ -323,6 +324,7 @@ void Scene::build() {
     auto& breather = addComponent<Breather>(c, ctx, "Breather");
     auto& phaseWord = addComponent<PhaseWord>(c, ctx, "PhaseWord");
     auto& screenOffRow = addComponent<ScreenOffGuidanceRow>(c, ctx, "ScreenOffGuidanceRow");
+    auto& nowPlaying = addComponent<NowPlayingController>(c, ctx, "NowPlayingController");
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
@@ -738,7 +740,7 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord, &screenOffRow, &infoPanel, &privacyPanel};
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &screenOffRow, &nowPlaying, &infoPanel, &privacyPanel};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;

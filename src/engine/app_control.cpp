@@ -376,15 +376,39 @@ bool AppControl::canGuideWithScreenOff() const {
 
 void AppControl::audioOutputTaken() {
     if (m_timerState != TimerState::Running) return;
-    // The system's pause, like a press of the pause control, whatever the controls show.
-    if (startBttn != nullptr) {
-        const auto bindings = startBttn->onClick;
-        for (const auto& f : bindings) f();
-    }
+    pressFor(startBttn);
     if (m_guidingInBackground)
         m_audioTakenWhileAway = true;
     else if (messageBox != nullptr)
         messageBox->showMessageWithStringId("audioTakenMessage");
+}
+
+void AppControl::mediaAction(MediaAction action) {
+    switch (action) {
+        case MediaAction::Play:
+            if (m_timerState != TimerState::Stopped && m_timerState != TimerState::Paused) break;
+            // From the lock screen a session can only go on in the background when sound guides it.
+            if (m_inBackground && !canGuideWithScreenOff()) break;
+            pressFor(startBttn);
+            if (m_inBackground) m_guidingInBackground = true;
+            break;
+        case MediaAction::Pause:
+            if (m_timerState == TimerState::Running) pressFor(startBttn);
+            break;
+        case MediaAction::Stop:
+            // The stop control shows once the session is paused.
+            if (m_timerState == TimerState::Running) pressFor(startBttn);
+            if (m_timerState == TimerState::Paused || m_timerState == TimerState::Completed)
+                pressFor(stopBttn);
+            break;
+    }
+}
+
+void AppControl::pressFor(Button* button) {
+    if (button == nullptr) return;
+    // A binding may rebind the button: run a copy.
+    const auto bindings = button->onClick;
+    for (const auto& f : bindings) f();
 }
 
 float AppControl::inhaleFraction() const {
@@ -570,6 +594,7 @@ void AppControl::reviewLater(bool later) {
 }
 
 void AppControl::onBackground() {
+    m_inBackground = true;
     if (m_userSettings != nullptr) saveUserSettings();
     if (m_timerState != TimerState::Running) return;
     if (canGuideWithScreenOff()) {
@@ -580,6 +605,7 @@ void AppControl::onBackground() {
 }
 
 void AppControl::onForeground() {
+    m_inBackground = false;
     m_guidingInBackground = false;
     if (m_audioTakenWhileAway) {
         m_audioTakenWhileAway = false;

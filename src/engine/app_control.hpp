@@ -8,6 +8,7 @@
 #include "engine/phase_boundary.hpp"
 #include "engine/user_settings.hpp"
 #include "input/swipe_recognizer.hpp"
+#include "platform/audio.hpp"
 #include "platform/component.hpp"
 #include "platform/event.hpp"
 #include "text/dialog_content_type.hpp"
@@ -125,6 +126,8 @@ public:
     bool canGuideWithScreenOff() const;
     // The host's audio output was taken by the system (a call, another app).
     void audioOutputTaken();
+    // An action of the system's media controls: as the start and stop controls would do.
+    void mediaAction(MediaAction action);
     float getNextInhaleSpeed() const;
     float getNextExhaleSpeed() const;
     void updateTargetModeParams();
@@ -173,6 +176,8 @@ private:
     bool sessionRestsUntilWake() const;
     void userAction();
     void showButton(Button* button, bool show);
+    // A control's press by the system, whatever the interface shows (dimmed, locked).
+    static void pressFor(Button* button);
     void setLockInteractable(bool interactable);
     // A phase's duration less half the lateness correction, kept to at least half the phase.
     float correctedPhaseDuration(float nominal, float cycleDelta) const;
@@ -211,6 +216,7 @@ private:
     bool m_allowSwipeWhenFingerUp = false;
     bool m_screenLocked = false;
     bool m_waitForAudioStoppedToSleep = false;
+    bool m_inBackground = false;
     bool m_guidingInBackground = false;
     bool m_audioTakenWhileAway = false;
     int m_openTextPanels = 0;

@@ -54,6 +54,17 @@ public:
     virtual bool isPlaying() const = 0;
 };
 
+// What the system shows of the sound under way (a phone's lock screen, a browser's media
+// controls), and the actions it offers back.
+enum class NowPlayingState { None, Playing, Paused };
+struct NowPlaying {
+    std::string title;
+    std::string text;
+    NowPlayingState state = NowPlayingState::None;
+    bool operator==(const NowPlaying&) const = default;
+};
+enum class MediaAction { Play, Pause, Stop };
+
 class Audio {
 public:
     virtual ~Audio() = default;
@@ -62,6 +73,7 @@ public:
     // Whether the sources go on playing their plans while the app is in the background (its
     // frames throttled or stopped).
     virtual bool playsInBackground() const = 0;
+    virtual void showNowPlaying(const NowPlaying& nowPlaying) = 0;
 };
 
 }  // namespace tobrel

@@ -210,6 +210,15 @@ json audioPlan(sim::SimApp& app) {
     return plan;
 }
 
+// What the system's media controls show; null while no session has begun.
+json nowPlaying(sim::SimApp& app) {
+    const NowPlaying& now = app.host().audio.nowPlaying();
+    if (now.state == NowPlayingState::None) return nullptr;
+    return {{"title", now.title},
+            {"text", now.text},
+            {"state", now.state == NowPlayingState::Playing ? "playing" : "paused"}};
+}
+
 json vibrations(sim::SimApp& app) {
     json cues = json::array();
     for (const sim::VibrationRecord& r : app.host().vibration.records()) {
@@ -322,6 +331,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "audio.set") return audioSet(app);
     if (path == "audio.events") return audioEvents(app);
     if (path == "audio.plan") return audioPlan(app);
+    if (path == "nowPlaying") return nowPlaying(app);
     if (path == "vibrations") return vibrations(app);
     if (path == "settingsPanel") return settingsPanel(control);
     if (path == "dim") return dim(control);
@@ -370,6 +380,7 @@ json readAll(sim::SimApp& app) {
                              "audio.set",
                              "audio.events",
                              "audio.plan",
+                             "nowPlaying",
                              "vibrations",
                              "mode",
                              "modeSelector.isOpen",

@@ -132,6 +132,8 @@ public:
     bool playsInBackground() const override { return m_playsInBackground; }
     // A host whose sound stops with its frames.
     void setPlaysInBackground(bool plays) { m_playsInBackground = plays; }
+    void showNowPlaying(const NowPlaying& nowPlaying) override { m_nowPlaying = nowPlaying; }
+    const NowPlaying& nowPlaying() const { return m_nowPlaying; }
     // Sources created so far, by name (owned by their components).
     SimAudioSource* source(const std::string& name) const;
     // Every play and stop of every source carried out by now, in time order.
@@ -145,6 +147,7 @@ private:
     std::map<std::string, SimAudioSource*> m_sources;
     mutable std::vector<AudioEvent> m_events;
     bool m_playsInBackground = true;
+    NowPlaying m_nowPlaying;
 };
 
 class SimResources : public Resources {

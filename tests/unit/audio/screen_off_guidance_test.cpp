@@ -128,5 +128,48 @@ TEST_F(ScreenOffGuidanceTest, TheSessionPausesWhenTheSoundOutputIsTaken) {
     EXPECT_FLOAT_EQ(app().sessionTotalElapsedTime(), elapsed);
 }
 
+// The lock screen's actions do what the start and stop controls do, and it shows the session.
+TEST_F(ScreenOffGuidanceTest, TheMediaControlsActLikeTheStartAndStopControls) {
+    const NowPlaying& shown = sim().host().audio.nowPlaying();
+    EXPECT_EQ(shown.state, NowPlayingState::None);
+    app().mediaAction(MediaAction::Pause);
+    EXPECT_EQ(app().timerState(), TimerState::Stopped);
+    app().mediaAction(MediaAction::Play);
+    EXPECT_EQ(app().timerState(), TimerState::Running);
+    EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "pause");
+    EXPECT_TRUE(sim().host().audio.source("audioSource1")->isPlaying());
+    sim().advance(2.0);
+    EXPECT_EQ(shown.title, "Tobrel");
+    EXPECT_EQ(shown.text, "5.5 breaths per minute · 04:58 left");
+    EXPECT_EQ(shown.state, NowPlayingState::Playing);
+    app().mediaAction(MediaAction::Play);
+    EXPECT_EQ(app().timerState(), TimerState::Running);
+    app().mediaAction(MediaAction::Pause);
+    EXPECT_EQ(app().timerState(), TimerState::Paused);
+    sim().frame();
+    EXPECT_EQ(shown.state, NowPlayingState::Paused);
+    app().mediaAction(MediaAction::Play);
+    sim().advance(1.0);
+    // Stop from a running session: the pause, then the stop control.
+    app().mediaAction(MediaAction::Stop);
+    EXPECT_EQ(app().timerState(), TimerState::Stopped);
+    EXPECT_EQ(breather().PhaseCounter(), 0);
+    sim().frame();
+    EXPECT_EQ(shown.state, NowPlayingState::None);
+
+    // With the screen off, play resumes a session only where sound can guide it.
+    for (const bool guide : {false, true}) {
+        settings().setGuideWithScreenOff(guide);
+        sim().setBackground(true);
+        app().mediaAction(MediaAction::Play);
+        EXPECT_EQ(app().timerState(), guide ? TimerState::Running : TimerState::Stopped) << guide;
+        sim().advance(20.0);
+        sim().setBackground(false);
+        if (guide) {
+            EXPECT_NEAR(app().sessionTotalElapsedTime(), 20.0f, 0.05f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tobrel::test
