@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/scene.hpp"
+#include "engine/app_control.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "platform/web/js_bridge.hpp"
@@ -107,6 +108,7 @@ double tobrel_web_frame(double nowMilliseconds) {
     a.scene->frame();
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
+    tobrel_js_audio_follow_clock();
     a.resting = false;
     const bool countsTime = a.scene->countsTimeAtRest();
     if (a.host.input.touchCount() > 0 || a.scene->hasWork() || (countsTime && !a.sink.playsMotions())) {
@@ -163,6 +165,26 @@ int tobrel_web_step(int axis, int increase) {
 
 void tobrel_web_visibility(int visible) {
     if (scene() != nullptr) scene()->setBackground(visible == 0);
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_media_action(int action) {
+    if (scene() != nullptr && scene()->appControl() != nullptr) {
+        scene()->appControl()->mediaAction(action == 0   ? tobrel::MediaAction::Play
+                                           : action == 1 ? tobrel::MediaAction::Pause
+                                                         : tobrel::MediaAction::Stop);
+    }
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_audio_taken() {
+    if (scene() != nullptr && scene()->appControl() != nullptr) scene()->appControl()->audioOutputTaken();
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_clip_decoded(int clip, double seconds) {
+    app().host.resources.clipDecoded(clip, static_cast<float>(seconds));
+    // The player plans again with the clip's length.
     tobrel_js_frame_request();
 }
 

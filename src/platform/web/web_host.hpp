@@ -17,7 +17,7 @@ struct WebHost {
     WebClock clock;
     WebInput input;
     WebScreen screen;
-    WebAudio audio;
+    WebAudio audio{clock};
     WebResources resources;
     WebStorage storage;
     WebVibration vibration;
