@@ -10,6 +10,7 @@
 #include "engine/frequency_displays_controller.hpp"
 #include "engine/utilities.hpp"
 #include "haptics/vibrator.hpp"
+#include "journal/journal.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -197,20 +198,20 @@ bool AppControl::hasWork() const {
 }
 
 // A running session changes nothing but its motions (the breather's, the progress bar's)
-// until its next wake time, once the counter shows the elapsed time.
+// until its next wake time, once the counter shows the elapsed time or cannot be seen.
 bool AppControl::sessionRestsUntilWake() const {
     return breather != nullptr && breather->phaseEndTime().has_value() && topHUDCtrl != nullptr &&
-           topHUDCtrl->showsElapsed(m_sessionTotalElapsedTime);
+           (!topHUDCtrl->counterShown() || topHUDCtrl->showsElapsed(m_sessionTotalElapsedTime));
 }
 
-// The next of: the phase's end, the counter's next second, the dimming of the controls and
-// the session's end.
+// The next of: the phase's end, the counter's next second while it can be seen, the dimming of
+// the controls and the session's end.
 std::optional<float> AppControl::wakeTime() const {
     if (m_timerState != TimerState::Running || !sessionRestsUntilWake()) return std::nullopt;
     const float clock = context().host.clock.time();
     const float elapsed = m_sessionTotalElapsedTime;
-    float wake = std::min(*breather->phaseEndTime(), clock + (std::floor(elapsed) + 1.0f - elapsed));
-    wake = std::min(wake, clock + (sessionLength() - elapsed));
+    float wake = std::min(*breather->phaseEndTime(), clock + (sessionLength() - elapsed));
+    if (topHUDCtrl->counterShown()) wake = std::min(wake, clock + (std::floor(elapsed) + 1.0f - elapsed));
     if (!m_uiDimmed && m_allowUIDim) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
     return wake;
 }
@@ -232,6 +233,7 @@ void AppControl::completeSession(double end) {
     showButton(shareBttn, true);
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
     m_waitForAudioStoppedToSleep = true;
+    if (journal != nullptr) journal->keepSession();
 }
 
 void AppControl::startButtonPressed() {
@@ -249,6 +251,7 @@ void AppControl::startButtonPressed() {
             break;
         case TimerState::Stopped:
         case TimerState::Paused:
+            if (m_timerState == TimerState::Stopped && journal != nullptr) journal->sessionStarted();
             m_timerState = TimerState::Running;
             m_sessionStartTime = clock;
             showButton(stopBttn, false);
@@ -284,6 +287,7 @@ void AppControl::stopButtonPressed() {
 }
 
 void AppControl::resetTimer() {
+    if (m_timerState != TimerState::Stopped && journal != nullptr) journal->sessionStopped();
     m_timerState = TimerState::Stopped;
     m_sessionPrevElapsedTime = 0.0f;
     m_sessionTotalElapsedTime = 0.0f;
@@ -596,12 +600,15 @@ void AppControl::reviewLater(bool later) {
 void AppControl::onBackground() {
     m_inBackground = true;
     if (m_userSettings != nullptr) saveUserSettings();
-    if (m_timerState != TimerState::Running) return;
-    if (canGuideWithScreenOff()) {
-        m_guidingInBackground = true;
-        return;
+    if (m_timerState == TimerState::Running) {
+        if (canGuideWithScreenOff()) {
+            m_guidingInBackground = true;
+        } else {
+            startButtonPressed();
+        }
     }
-    startButtonPressed();
+    // The app may never come back (a closed tab): the session is kept as it stands.
+    if (m_timerState != TimerState::Stopped && journal != nullptr) journal->keepSession();
 }
 
 void AppControl::onForeground() {
@@ -617,6 +624,7 @@ void AppControl::onForeground() {
 }
 
 void AppControl::onApplicationQuit() {
+    if (m_timerState != TimerState::Stopped && journal != nullptr) journal->keepSession();
     context().components.setApplicationIsQuitting();
 }
 

@@ -91,6 +91,9 @@ void tobrel_js_system_open_url(const char* url, int newWindow);
 // user closed the share sheet), 1 copied to the clipboard, 2 not possible.
 void tobrel_js_system_share(const char* text, int id);
 void tobrel_js_system_quit();
+// library_export.js: hands the file `name` (of type `mimeType`) to the user; then
+// tobrel_web_export_done(id, outcome) follows, outcome 0 shared, 1 saved as a download, 2 not possible.
+void tobrel_js_system_export(const char* name, const char* mimeType, const char* content, int id);
 // The page's language ("fr", "en"), so that assistive technology reads it right.
 void tobrel_js_system_set_document_language(const char* code);
 
@@ -98,6 +101,16 @@ void tobrel_js_system_set_document_language(const char* code);
 int tobrel_js_vibration_available();
 // On and off durations in milliseconds, starting with on.
 void tobrel_js_vibrate(const int* pattern, int count);
+
+// library_heart.js: a heart-rate strap through Web Bluetooth. available() is 1 where the
+// browser has it. connect() lets the user choose a strap (from a press), reconnect() connects
+// the one chosen last; each leads to tobrel_web_heart_event. Each notification of the
+// strap's measurement characteristic is copied, unchanged, into tobrel_web_heart_buffer()
+// and handed over by tobrel_web_heart_measurement.
+int tobrel_js_heart_available();
+void tobrel_js_heart_connect();
+void tobrel_js_heart_reconnect();
+void tobrel_js_heart_disconnect();
 
 // library_log.js: level 0 information, 1 warning, 2 error.
 void tobrel_js_log(int level, const char* line);
@@ -117,6 +130,7 @@ void tobrel_web_pointer(int widget, int down);
 void tobrel_web_visibility(int visible);
 void tobrel_web_resize();
 void tobrel_web_share_done(int id, int outcome);
+void tobrel_web_export_done(int id, int outcome);
 // The scroll view `widget` shows `viewHeight` of its content's `contentHeight` (CSS pixels).
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight);
 // A rhythm step from the keyboard or the mouse wheel: axis 0 vertical (rate), 1 horizontal
@@ -129,6 +143,12 @@ void tobrel_web_media_action(int action);
 void tobrel_web_audio_taken();
 // The page decoded clip number `clip`, of `seconds`.
 void tobrel_web_clip_decoded(int clip, double seconds);
+// The strap's connection: 0 connected, 1 lost, 2 a connection asked for failed.
+void tobrel_web_heart_event(int event);
+// Where the page copies a measurement's bytes (at most TOBREL_HEART_BUFFER_SIZE), then
+// hands over their count.
+unsigned char* tobrel_web_heart_buffer();
+void tobrel_web_heart_measurement(int length);
 
 }  // extern "C"
 
@@ -139,3 +159,6 @@ constexpr int AUDIO_COMMAND_DOUBLES = 4;
 // Shift-drag), and the time of the position in milliseconds (the event's timeStamp), relative
 // to the pointer's first report so that it fits a float.
 inline constexpr int TOBREL_POINTER_FIELDS = 6;
+
+// A measurement holds a few bytes (at most 512 for any characteristic's value).
+inline constexpr int TOBREL_HEART_BUFFER_SIZE = 512;
