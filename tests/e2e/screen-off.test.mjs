@@ -133,10 +133,11 @@ test('with the page hidden and its scripts blocked, the phases sound on time', a
   const plans = await app.page.evaluate(() =>
     window.tobrelClipPlans.filter((plan) => !plan.off).sort((a, b) => a.when - b.when),
   );
-  // The first clip at the press, the next one phase later: 60 / 5.5 / 2 seconds.
-  assert.ok(plans.length >= 2, `clips planned: ${JSON.stringify(plans)}`);
-  const gap = plans[1].when - plans[0].when;
-  assert.ok(Math.abs(gap - 60 / 5.5 / 2) < 0.005, `the second phase sounded ${gap} s after the first`);
+  // The first clip starts as the press reaches the page; the next ones were planned ahead, a
+  // phase apart: 60 / 5.5 / 2 seconds.
+  assert.ok(plans.length >= 3, `clips planned: ${JSON.stringify(plans)}`);
+  const gap = plans[2].when - plans[1].when;
+  assert.ok(Math.abs(gap - 60 / 5.5 / 2) < 0.002, `the third phase sounded ${gap} s after the second`);
   const heard = await app.page.evaluate(() => window.tobrelClipStarts().length);
   assert.ok(heard >= 2, `${heard} clips started while the page was blocked`);
 });
