@@ -18,6 +18,10 @@ std::string spokenTime(const Lang& lang, int seconds) {
     return text;
 }
 
+std::string sessionCompleteMessage(const Lang& lang, int seconds) {
+    return fillPlaceholder(lang.getString("msg_session_complete"), 0, spokenTime(lang, seconds));
+}
+
 std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds) {
     return fillPlaceholder(
         fillPlaceholder(lang.getString("a11y_progress_value"), 0, spokenTime(lang, elapsedSeconds)), 1,
