@@ -274,6 +274,12 @@ TEST_F(GuidancePlanTest, AChangeReplacesThePlanFromThatMoment) {
         press("startBttn");
         framesUntil([&] { return breather().PhaseCounter() >= 1; });
         sim().advance(0.5);  // within the cross-fade
+        // The controls have dimmed by now: a first touch only wakes them.
+        if (app().uiDimmed()) {
+            ASSERT_TRUE(sim().tap("startBttn"));
+            sim().frame();
+            ASSERT_FALSE(app().uiDimmed());
+        }
         c.make();
         const double t0 = clock();
         const std::vector<Heard> plan = planned(t0 + 20.0);
