@@ -519,6 +519,10 @@ void Scene::build() {
     auto& journalPanel = addComponent<JournalPanelController>(c, ctx, "JournalPanel");
     buildTextPanel(w, journalPanel, "journalPanel",
                    {ButtonPosition::Left, ButtonPosition::Center, ButtonPosition::Right});
+    // The question before a deletion: a dialog of its own over the page (cancel, delete).
+    auto& journalQuestion = addComponent<TextPanelController>(c, ctx, "JournalQuestion");
+    buildTextPanel(w, journalQuestion, "journalQuestion", {ButtonPosition::Left, ButtonPosition::Right});
+    journalPanel.deleteQuestion = &journalQuestion;
     journalPanel.helpButton = &helpButton;
     journalPanel.settingsButton = &settingsButton;
     journalPanel.journal = &journal;
@@ -551,6 +555,8 @@ void Scene::build() {
     journalPanel.leftBttn.button->onClick = {[&journalPanel] { journalPanel.leftPressed(); }};
     journalPanel.centerBttn.button->onClick = {[&journalPanel] { journalPanel.centerPressed(); }};
     journalPanel.rightBttn.button->onClick = {[&journalPanel] { journalPanel.rightPressed(); }};
+    journalQuestion.leftBttn.button->onClick = {[&journalPanel] { journalPanel.cancelDelete(); }};
+    journalQuestion.rightBttn.button->onClick = {[&journalPanel] { journalPanel.confirmDelete(); }};
 
     auto& noRatioLocalize = addComponent<GUITextLocalize>(c, ctx, "NoRatioText");
     noRatioLocalize.label = &noRatioText;
@@ -875,7 +881,7 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     // The text panels prepare themselves (buttons off, hidden) before AppControl's start
     // opens the launch page; the mode selector folds first, since a page opening folds it.
-    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel, &journalPanel};
+    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel, &journalPanel, &journalQuestion};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder = {&modeSelector,
                     &app,
@@ -904,8 +910,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app,       &audioMgr,     &phaseWord,    &screenOffRow, &nowPlaying,
-                     &infoPanel, &privacyPanel, &journalPanel, &heart,        &resonanceTest};
+    m_updateOrder = {&app,          &audioMgr,     &phaseWord,       &screenOffRow, &nowPlaying,   &infoPanel,
+                     &privacyPanel, &journalPanel, &journalQuestion, &heart,        &resonanceTest};
     // The resonance test first: the save on going to the background keeps the user's rhythm.
     m_backgroundOrder = {&resonanceTest, &app, &audioMgr, &startCtrl};
     m_appControl = &app;
