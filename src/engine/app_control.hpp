@@ -13,6 +13,7 @@
 
 namespace tobrel {
 
+class Announcer;
 class AudioManager;
 class BottomHUDController;
 class Breather;
@@ -58,6 +59,8 @@ public:
     Node* lockScreen = nullptr;
     InfoPanelController* infoPanelCtrl = nullptr;
     TextPanelController* privacyPanel = nullptr;
+    // Tells a screen reader each settled step of a swipe, a key or the wheel.
+    Announcer* announcer = nullptr;
     HelpLayer* helpLayer = nullptr;
     MessageBox* messageBox = nullptr;
     // The maker's outbound addresses, set in the scene.

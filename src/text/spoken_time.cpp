@@ -1,5 +1,6 @@
 #include "text/spoken_time.hpp"
 
+#include "platform/formats.hpp"
 #include "text/lang.hpp"
 
 namespace tobrel {
@@ -36,6 +37,19 @@ std::string spokenTime(const Lang& lang, int seconds) {
         text += count(lang, rest, "a11y_second", "a11y_seconds");
     }
     return text;
+}
+
+std::string spokenSeconds(const Lang& lang, float seconds) {
+    const bool french = lang.currentLanguage() == SupportedLanguage::French;
+    // French counts below two in the singular, English only one itself.
+    const bool singular = french ? seconds < 2.0f : seconds == 1.0f;
+    return fill(lang.getString(singular ? "a11y_second" : "a11y_seconds"), 0,
+                formatGeneral(seconds, lang.decimalSeparator()));
+}
+
+std::string spokenLengthWithSteady(const Lang& lang, int rampSeconds, int steadySeconds) {
+    return fill(fill(lang.getString("a11y_length_with_steady"), 0, spokenTime(lang, rampSeconds)), 1,
+                spokenTime(lang, steadySeconds));
 }
 
 std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/component.hpp"
 
 namespace tobrel {
@@ -40,6 +42,7 @@ public:
 private:
     bool takeUserSettings();
     void showSteadyPart(float duration, float steady);
+    void showDuration(float duration, std::optional<float> steady);
     // The bar's value for assistive technology, rewritten when a whole second or the total
     // changes.
     void speakProgress(float elapsedTime);
