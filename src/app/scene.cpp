@@ -13,7 +13,10 @@
 #include "haptics/vibration_panel_controller.hpp"
 #include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
+#include "heart/heart_controller.hpp"
+#include "journal/journal.hpp"
 #include "platform/toolkit/controls.hpp"
+#include "platform/toolkit/trace.hpp"
 #include "text/accessible_names.hpp"
 #include "text/announcer.hpp"
 #include "text/gui_text_localize.hpp"
@@ -407,6 +410,8 @@ void Scene::build() {
         }
     }
     auto& audioMgr = addComponent<AudioManager>(c, ctx, "AudioManager");
+    auto& journal = addComponent<Journal>(c, ctx, "Journal");
+    app.journal = &journal;
     auto& audioSwitch = addComponent<AudioSwitchButton>(c, ctx, "AudioSwitch");
     auto& vibrator = addComponent<Vibrator>(c, ctx, "Vibrator");
     auto& uiCtrl = addComponent<UIController>(c, ctx, "UIController");
@@ -419,6 +424,7 @@ void Scene::build() {
     auto& vibrationSwitch = addComponent<VibrationSwitchButton>(c, ctx, "VibrationButton");
     auto& endSessionVibrationsLocalize = addComponent<GUITextLocalize>(c, ctx, "EndSessionVibrationsLabel");
     auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
+    auto& heart = addComponent<HeartController>(c, ctx, "HeartController");
     std::vector<SafeArea*> safeAreas;
     for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
         const SafeFrame& frame = SAFE_FRAMES[i];
@@ -597,6 +603,16 @@ void Scene::build() {
     endSessionVibrationsLocalize.localizeKey = "label_vibrate_end_session";
     vibrationSwitch.button = &vibrationButton;
 
+    // The heart's figures sit with the rhythm's and dim with them.
+    heart.appControl = &app;
+    heart.breather = &breather;
+    heart.messageBox = &messageBox;
+    heart.heartHUD = &w.add<Node>("heartHUD");
+    heart.heartHUD->setGroup(uiCtrl.freqHUD);
+    heart.heartRateText = &w.add<Label>("heartRateText");
+    heart.heartSwingText = &w.add<Label>("heartSwingText");
+    heart.heartTrace = &w.add<Trace>("heartTrace");
+
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
     unlockSlider.slider = &unlockSliderWidget;
@@ -709,7 +725,7 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     // The text panels prepare themselves (buttons off, hidden) before AppControl's start
     // opens the launch page; the mode selector folds first, since a page opening folds it.
-    m_awakeOrder = {&app, &audioMgr, &infoPanel, &privacyPanel};
+    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder = {&modeSelector,
                     &app,
@@ -731,14 +747,16 @@ void Scene::build() {
                     &resolutionChecker,
                     &endSessionVibrationsLocalize,
                     &vibrationCtrl,
-                    &vibrationSwitch};
+                    &vibrationSwitch,
+                    &heart};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel};
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &heart};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
+    m_heart = &heart;
 }
 
 void Scene::awake() {

@@ -17,6 +17,7 @@ namespace tobrel {
 class AppControl;
 class Breather;
 class Component;
+class HeartController;
 
 class Scene {
 public:
@@ -65,6 +66,8 @@ public:
     Context& context() { return m_context; }
     AppControl* appControl() const { return m_appControl; }
     Breather* breather() const { return m_breather; }
+    // The heart-rate strap's component: the host hands it the strap's events and measurements.
+    HeartController* heart() const { return m_heart; }
     bool quitting() const { return m_quit; }
 
 private:
@@ -82,6 +85,7 @@ private:
     std::vector<Component*> m_backgroundOrder;
     AppControl* m_appControl = nullptr;
     Breather* m_breather = nullptr;
+    HeartController* m_heart = nullptr;
     bool m_quit = false;
 };
 

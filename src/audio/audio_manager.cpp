@@ -124,6 +124,13 @@ void AudioManager::timerReset() {
     if (m_audioSet == nullptr) return;
     m_audioSet->setClipIndex(0);
     m_nextAudioClip = m_audioSet->getCurrentClip(context().host.resources);
+    // A source still fading keeps its clip and its falling volume: the first clip goes onto it
+    // when the fade ends.
+    if (m_audioSource1->isPlaying()) {
+        m_willChangeAudioClip = true;
+        m_willRestartAfterClipChange = false;
+        return;
+    }
     changeAudioClip();
 }
 
@@ -252,11 +259,20 @@ void AudioManager::play() {
         m_audioSource2->stop();
         changeAudioClip();
     }
-    m_audioSource1->setVolume(MAX_AUDIO_LEVEL);
-    m_audioSource2->setVolume(MAX_AUDIO_LEVEL);
+    AudioSource& current = sourceOf(m_nowPlaying);
+    AudioSource& previous = sourceOf(otherSource(m_nowPlaying));
+    current.setVolume(MAX_AUDIO_LEVEL);
     takeCurrentFadeoutDuration();
     m_fadingOut = Sources::NO_SOURCE;
-    sourceOf(m_nowPlaying).play();
+    // A resume within a cross-fade: the clip of the phase before dies away from where it is
+    // (at the pause's quick pace) rather than coming back at full volume beside the new one.
+    if (previous.isPlaying()) {
+        m_fadingOut = otherSource(m_nowPlaying);
+        m_fadeOutDuration = QUICK_FADEOUT_DURATION;
+    } else {
+        previous.setVolume(MAX_AUDIO_LEVEL);
+    }
+    current.play();
 }
 
 void AudioManager::changeAudioClip() {
@@ -294,6 +310,10 @@ void AudioManager::prepareCurrentSet() const {
     for (const std::string& name : m_audioSet->ClipNames()) {
         context().host.resources.prepareAudio(AudioSet::CLIPS_FOLDER + name);
     }
+}
+
+AudioManager::Sources AudioManager::otherSource(Sources which) {
+    return which == Sources::FIRST_SOURCE ? Sources::SECOND_SOURCE : Sources::FIRST_SOURCE;
 }
 
 AudioSource& AudioManager::sourceOf(Sources which) const {

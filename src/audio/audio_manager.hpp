@@ -95,6 +95,7 @@ private:
     // Asks the host to have every clip of the current set ready before it is needed.
     void prepareCurrentSet() const;
     AudioSource& sourceOf(Sources which) const;
+    static Sources otherSource(Sources which);
 
     std::unique_ptr<AudioSource> m_audioSource1;
     std::unique_ptr<AudioSource> m_audioSource2;

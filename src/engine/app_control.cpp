@@ -10,6 +10,7 @@
 #include "engine/frequency_displays_controller.hpp"
 #include "engine/utilities.hpp"
 #include "haptics/vibrator.hpp"
+#include "journal/journal.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -217,6 +218,7 @@ void AppControl::completeSession() {
     showButton(shareBttn, true);
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
     m_waitForAudioStoppedToSleep = true;
+    if (journal != nullptr) journal->keepSession();
 }
 
 void AppControl::startButtonPressed() {
@@ -234,6 +236,7 @@ void AppControl::startButtonPressed() {
             break;
         case TimerState::Stopped:
         case TimerState::Paused:
+            if (m_timerState == TimerState::Stopped && journal != nullptr) journal->sessionStarted();
             m_timerState = TimerState::Running;
             m_sessionStartTime = clock;
             showButton(stopBttn, false);
@@ -269,6 +272,7 @@ void AppControl::stopButtonPressed() {
 }
 
 void AppControl::resetTimer() {
+    if (m_timerState != TimerState::Stopped && journal != nullptr) journal->sessionStopped();
     m_timerState = TimerState::Stopped;
     m_sessionPrevElapsedTime = 0.0f;
     m_sessionTotalElapsedTime = 0.0f;
@@ -484,6 +488,8 @@ void AppControl::reviewLater(bool later) {
 void AppControl::onBackground() {
     if (m_userSettings != nullptr) saveUserSettings();
     if (m_timerState == TimerState::Running) startButtonPressed();
+    // The app may never come back (a closed tab): the session is kept as it stands.
+    if (m_timerState != TimerState::Stopped && journal != nullptr) journal->keepSession();
 }
 
 void AppControl::onForeground() {
@@ -493,6 +499,7 @@ void AppControl::onForeground() {
 }
 
 void AppControl::onApplicationQuit() {
+    if (m_timerState != TimerState::Stopped && journal != nullptr) journal->keepSession();
     context().components.setApplicationIsQuitting();
 }
 

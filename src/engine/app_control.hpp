@@ -21,6 +21,7 @@ class Button;
 class FrequencyDisplaysController;
 class HelpLayer;
 class InfoPanelController;
+class Journal;
 class Lang;
 class MessageBox;
 class Node;
@@ -63,6 +64,8 @@ public:
     Announcer* announcer = nullptr;
     HelpLayer* helpLayer = nullptr;
     MessageBox* messageBox = nullptr;
+    // Told when a session begins and ends, to keep it.
+    Journal* journal = nullptr;
     // The maker's outbound addresses, set in the scene.
     std::string facebookPage;
     std::string twitterPage;

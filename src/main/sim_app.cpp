@@ -17,6 +17,7 @@ SimApp::SimApp(const SimOptions& options)
     m_host.system.setCanQuit(options.canQuit);
     // Every iPhone the app runs on gives haptic feedback; the other phones are not asked.
     m_host.vibration.setHapticSupported(options.platform == PlatformKind::IPhone);
+    if (options.localTime) m_host.system.setLocalTime(*options.localTime);
     m_host.screen.setSize(options.width, options.height);
     if (options.safeArea) m_host.screen.setSafeArea(*options.safeArea);
     m_scene = std::make_unique<Scene>(m_host.host());

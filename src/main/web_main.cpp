@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/scene.hpp"
+#include "heart/heart_controller.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "platform/web/js_bridge.hpp"
@@ -176,6 +177,28 @@ void tobrel_web_share_done(int id, int outcome) {
     app().host.system.shareDone(id, outcome == 1   ? tobrel::ShareOutcome::Copied
                                     : outcome == 2 ? tobrel::ShareOutcome::Unavailable
                                                    : tobrel::ShareOutcome::Shared);
+}
+
+void tobrel_web_heart_event(int event) {
+    if (scene() != nullptr && scene()->heart() != nullptr) {
+        scene()->heart()->sensorEvent(event == 0   ? tobrel::HeartSensorEvent::Connected
+                                      : event == 1 ? tobrel::HeartSensorEvent::Lost
+                                                   : tobrel::HeartSensorEvent::Failed);
+    }
+    tobrel_js_frame_request();
+}
+
+unsigned char* tobrel_web_heart_buffer() {
+    static unsigned char buffer[TOBREL_HEART_BUFFER_SIZE];
+    return buffer;
+}
+
+void tobrel_web_heart_measurement(int length) {
+    const auto size = static_cast<std::size_t>(std::clamp(length, 0, TOBREL_HEART_BUFFER_SIZE));
+    if (scene() != nullptr && scene()->heart() != nullptr) {
+        scene()->heart()->measurement({tobrel_web_heart_buffer(), size});
+    }
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight) {

@@ -116,6 +116,22 @@ WriteResult replaceFile(const std::string& path, const std::string& text) {
     return {};
 }
 
+WriteResult appendFile(const std::string& path, const std::string& text) {
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return failed("cannot open " + path, errno);
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) return failed("cannot append to " + path, error);
+    if (!existed && !syncFolder(std::filesystem::path(path).parent_path()))
+        return failed("cannot flush the folder of " + path, errno);
+    return {};
+}
+
 std::optional<std::string> readTextResource(const std::string& folder, const std::string& path) {
     for (const char* extension : {".xml", ".txt"}) {
         if (auto text = readFile(folder + "/" + path + extension, MAX_RESOURCE_BYTES)) return text;

@@ -22,6 +22,11 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 // are cleared away once they are old enough to belong to no running write.
 WriteResult replaceFile(const std::string& path, const std::string& text);
 
+// Writes `text` at the end of the file (creating it) and flushes it to the disk; a new
+// file's folder is flushed too. The rest of the file is not touched: an interrupted write
+// leaves it followed by a part of `text`.
+WriteResult appendFile(const std::string& path, const std::string& text);
+
 // A packaged text resource of `folder` by its path without extension: ".xml", then ".txt".
 std::optional<std::string> readTextResource(const std::string& folder, const std::string& path);
 

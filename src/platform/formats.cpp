@@ -32,8 +32,17 @@ std::string scientific(float value, int precision) {
     return out.str();
 }
 
-// Reads a whole decimal text as a float, whatever the process's locale.
+// Reads a whole decimal text as a float, whatever the process's locale. Where the standard
+// library reads floats by from_chars, that (many times faster) way, refusing what a stream
+// refuses too ("nan", "inf", a value beyond the floats); a stream elsewhere.
 bool readFloat(const char* first, const char* last, float& out) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    float value = 0.0f;
+    const auto res = std::from_chars(first, last, value);
+    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+#else
     std::istringstream in(std::string(first, last));
     in.imbue(std::locale::classic());
     float v = 0.0f;
@@ -41,6 +50,7 @@ bool readFloat(const char* first, const char* last, float& out) {
     if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
     out = v;
     return true;
+#endif
 }
 
 bool sameFloat(float a, float b) {

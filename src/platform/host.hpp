@@ -2,6 +2,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
+#include "platform/heart_sensor.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/resources.hpp"
@@ -23,6 +24,7 @@ struct Host {
     Vibration& vibration;
     System& system;
     Log& log;
+    HeartSensor& heart;
 };
 
 }  // namespace tobrel

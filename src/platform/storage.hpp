@@ -25,6 +25,9 @@ public:
     // old content or the new one, never a mix; two writers at once leave one of theirs whole.
     // On failure the old file is left and the result says why.
     virtual WriteResult replaceText(const std::string& path, const std::string& text) = 0;
+    // Adds `text` at the end of the file (creating it), durably, without rewriting what is
+    // there: an interrupted append leaves the old content followed by a part of `text`.
+    virtual WriteResult appendText(const std::string& path, const std::string& text) = 0;
 };
 
 }  // namespace tobrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,14 @@ enum class PlatformKind { Android, IPhone, Other };
 // user), put on the clipboard instead, or not possible at all.
 enum class ShareOutcome { Shared, Copied, Unavailable };
 
+// The wall clock where the device is: a moment and the local time zone's offset from UTC
+// at that moment (it changes with daylight saving and with travel).
+struct LocalTime {
+    std::int64_t unixSeconds = 0;
+    int utcOffsetMinutes = 0;
+    bool operator==(const LocalTime&) const = default;
+};
+
 class System {
 public:
     virtual ~System() = default;
@@ -20,6 +29,8 @@ public:
     virtual void openUrl(const std::string& url) = 0;
     // `done` is told how the share ended, possibly in a later frame.
     virtual void shareText(const std::string& text, std::function<void(ShareOutcome)> done) = 0;
+    // Now, on the device's wall clock (never the frame clock: it jumps when the user sets it).
+    virtual LocalTime localTime() const = 0;
     // Whether quit() can end the application (a browser tab cannot close itself).
     virtual bool canQuit() const { return true; }
     virtual void quit() = 0;

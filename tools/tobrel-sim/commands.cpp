@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "heart/heart_controller.hpp"
+#include "journal/local_date.hpp"
 #include "state_paths.hpp"
 
 namespace tobrel::runner {
@@ -158,6 +160,32 @@ void set(sim::SimApp& app, const json& values) {
     }
 }
 
+// Beat-to-beat intervals in milliseconds, as a connected strap sends them: they end one after
+// another, the last at the current clock.
+void rr(sim::SimApp& app, const json& list) {
+    if (!list.is_array()) throw CommandError("rr takes a list of intervals in milliseconds");
+    std::vector<float> intervals;
+    for (const json& v : list)
+        intervals.push_back(static_cast<float>(numberIn(v, "an interval", 0.0, 60000.0)));
+    if (HeartController* heart = app.scene().heart()) heart->intervals(intervals);
+}
+
+// What the host reports of the strap's connection.
+void strap(sim::SimApp& app, const json& event) {
+    const std::string e = event.is_string() ? event.get<std::string>() : "";
+    HeartController* heart = app.scene().heart();
+    if (heart == nullptr) return;
+    if (e == "connected") {
+        heart->sensorEvent(HeartSensorEvent::Connected);
+    } else if (e == "lost") {
+        heart->sensorEvent(HeartSensorEvent::Lost);
+    } else if (e == "failed") {
+        heart->sensorEvent(HeartSensorEvent::Failed);
+    } else {
+        throw CommandError("strap takes \"connected\", \"lost\" or \"failed\"");
+    }
+}
+
 std::string run(sim::SimApp& app, const json& command) {
     if (!command.is_object() || command.size() != 1) {
         throw CommandError("each line must be an object with one command");
@@ -195,6 +223,16 @@ std::string run(sim::SimApp& app, const json& command) {
         resize(app, arg);
     } else if (name == "safeArea") {
         safeArea(app, arg);
+    } else if (name == "localTime") {
+        const std::optional<LocalTime> now =
+            arg.is_string() ? parseLocalTime(arg.get<std::string>()) : std::nullopt;
+        if (!now)
+            throw CommandError("localTime takes a local time with its offset, as 2026-03-29T01:30:00+01:00");
+        app.host().system.setLocalTime(*now);
+    } else if (name == "rr") {
+        rr(app, arg);
+    } else if (name == "strap") {
+        strap(app, arg);
     } else if (name == "get") {
         if (!arg.is_string()) throw CommandError("get takes a path");
         auto value = readPath(app, arg.get<std::string>());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands.hpp"
+#include "journal/local_date.hpp"
 #include "platform/sim/temp_folder.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 void usage() {
     std::cerr << "usage: tobrel-sim [--data DIR] [--resources DIR] [--lang LANGUAGE] "
                  "[--platform Android|iPhone|Other] [--vibrator|--no-vibrator] [--screen WxH] [--safe-area "
-                 "x,y,w,h] [--fps N]\n";
+                 "x,y,w,h] [--fps N] [--local-time YYYY-MM-DDTHH:MM:SS+HH:MM]\n";
 }
 
 // "x,y,w,h" in pixels, y up from the bottom left.
@@ -63,6 +64,11 @@ void parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
             } else {
                 throw std::invalid_argument("unknown platform " + p);
             }
+        } else if (arg == "--local-time") {
+            const std::string text = value();
+            options.localTime = tobrel::parseLocalTime(text);
+            if (!options.localTime)
+                throw std::invalid_argument("--local-time takes YYYY-MM-DDTHH:MM:SS+HH:MM");
         } else if (arg == "--vibrator") {
             options.vibrator = true;
         } else if (arg == "--no-vibrator") {

@@ -10,6 +10,9 @@
 #include "engine/mode_selector.hpp"
 #include "engine/modes.hpp"
 #include "engine/settings_properties.hpp"
+#include "heart/heart_controller.hpp"
+#include "journal/journal.hpp"
+#include "journal/local_date.hpp"
 #include "platform/formats.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/info_panel_controller.hpp"
@@ -272,6 +275,56 @@ json safeArea(sim::SimApp& app) {
             {"elements", elements}};
 }
 
+json optionalFloat(std::optional<float> value) {
+    return value ? floatJson(*value) : json(nullptr);
+}
+
+// The heart's figures: rates and swings in beats per minute, RMSSD in milliseconds, the band's
+// power in (beats per minute)^2 and its peak in breaths per minute.
+json heart(sim::SimApp& app) {
+    const HeartController* heart = app.scene().heart();
+    if (heart == nullptr) return nullptr;
+    const HeartRhythm& rhythm = heart->rhythm();
+    const float now = app.host().clock.time();
+    const std::optional<LowFrequencyPeak> low = rhythm.lowFrequency(now);
+    return {{"strap", strapStateName(heart->strapState())},
+            {"rate", optionalFloat(rhythm.rate())},
+            {"lastSwing", optionalFloat(rhythm.lastSwing())},
+            {"rmssd", optionalFloat(rhythm.rmssd(now))},
+            {"bandPower", low ? floatJson(low->bandPower) : json(nullptr)},
+            {"peakFrequency", low ? floatJson(low->peakFrequency * 60.0f) : json(nullptr)},
+            {"artefacts", rhythm.artefacts()}};
+}
+
+json journalEntries(Journal& journal) {
+    json entries = json::array();
+    for (const JournalEntry& e : journal.entries()) {
+        entries.push_back({{"start", formatLocalTime(e.start)},
+                           {"plannedSeconds", e.plannedSeconds},
+                           {"actualSeconds", e.actualSeconds},
+                           {"completed", e.completed},
+                           {"mode", modeName(e.mode)},
+                           {"startFrequency", floatJson(e.startFrequency)},
+                           {"endFrequency", floatJson(e.endFrequency)},
+                           {"inhale", floatJson(e.inhale)},
+                           {"exhale", floatJson(e.exhale)},
+                           {"ratio", floatJson(e.ratio)},
+                           {"soundSet", e.soundSet}});
+    }
+    return entries;
+}
+
+json journalStats(Journal& journal) {
+    const JournalStats s = journal.stats();
+    return {{"currentStreak", s.currentStreak},
+            {"longestStreak", s.longestStreak},
+            {"week", s.week},
+            {"weeks", s.weeks},
+            {"sessions", s.sessions},
+            {"minutes", s.minutes},
+            {"averageFrequency", floatJson(s.averageFrequency)}};
+}
+
 }  // namespace
 
 json floatJson(float value) {
@@ -311,7 +364,18 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "dim") return dim(control);
     if (path == "nightDisplay") return nightDisplay(app);
     if (path == "safeArea") return safeArea(app);
+    if (path == "heart") return heart(app);
     if (path == "log") return takeLog(app);
+    if (path == "localTime") return formatLocalTime(app.host().system.localTime());
+    if (path.rfind("journal", 0) == 0 && control.journal != nullptr) {
+        Journal& journal = *control.journal;
+        if (path == "journal") return journalEntries(journal);
+        if (path == "journal.stats") return journalStats(journal);
+        if (path == "journal.file") {
+            auto text = app.host().storage.readText(journal.path(), JournalFile::MAX_FILE_BYTES);
+            return text ? json(*text) : json(nullptr);
+        }
+    }
     if (path == "file") {
         auto text = app.settingsFileText();
         return text ? json(*text) : json(nullptr);
@@ -350,6 +414,7 @@ json readAll(sim::SimApp& app) {
                              "dim",
                              "nightDisplay",
                              "safeArea",
+                             "heart",
                              "audio.sources",
                              "audio.set",
                              "audio.events",
@@ -362,7 +427,10 @@ json readAll(sim::SimApp& app) {
                              "messageBox",
                              "helpLayer",
                              "openedAddresses",
-                             "sharedTexts"}) {
+                             "sharedTexts",
+                             "localTime",
+                             "journal",
+                             "journal.stats"}) {
         all[path] = *readPath(app, path);
     }
     for (const SettingProperty& property : settingProperties()) {

@@ -1,6 +1,7 @@
 #include "platform/sim/sim_host.hpp"
 
 #include <cerrno>
+#include <cmath>
 
 #include <cstdint>
 #include <cstdio>
@@ -174,6 +175,25 @@ WriteResult SimStorage::replaceText(const std::string& path, const std::string& 
     return result;
 }
 
+WriteResult SimStorage::appendText(const std::string& path, const std::string& text) {
+    if (m_failWrites)
+        return {"cannot append to " + path + ": " +
+                std::error_code(ENOSPC, std::generic_category()).message()};
+    WriteResult result = appendFile(path, text);
+    if (result) ++m_appends;
+    return result;
+}
+
+LocalTime SimSystem::localTime() const {
+    const auto since = static_cast<std::int64_t>(std::floor(m_clock.exactTime() - m_localTimeSetAt));
+    return {m_localTimeSet.unixSeconds + since, m_localTimeSet.utcOffsetMinutes};
+}
+
+void SimSystem::setLocalTime(LocalTime now) {
+    m_localTimeSet = now;
+    m_localTimeSetAt = m_clock.exactTime();
+}
+
 void SimVibration::vibrate(long milliseconds) {
     m_records.push_back({"vibrate", milliseconds, {}, HapticType::None, m_clock.time()});
 }
@@ -213,6 +233,6 @@ SimHost::SimHost(std::string dataFolder, std::string resourcesFolder)
                                                                                     screen,    audio,
                                                                                     resources, storage,
                                                                                     vibration, system,
-                                                                                    log} {}
+                                                                                    log,       heart} {}
 
 }  // namespace tobrel::sim

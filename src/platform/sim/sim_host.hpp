@@ -150,14 +150,17 @@ public:
     bool exists(const std::string& path) const override;
     std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
     WriteResult replaceText(const std::string& path, const std::string& text) override;
+    WriteResult appendText(const std::string& path, const std::string& text) override;
     // Makes every later write fail, as a full disk would.
     void setFailWrites(bool fail) { m_failWrites = fail; }
     int writeCount() const { return m_writes; }
+    int appendCount() const { return m_appends; }
 
 private:
     std::string m_folder;
     bool m_failWrites = false;
     int m_writes = 0;
+    int m_appends = 0;
 };
 
 struct VibrationRecord {
@@ -192,6 +195,7 @@ private:
 
 class SimSystem : public System {
 public:
+    explicit SimSystem(const SimClock& clock) : m_clock(clock) {}
     PlatformKind platform() const override { return m_platform; }
     std::string systemLanguage() const override { return m_language; }
     void openUrl(const std::string& url) override { m_opened.push_back(url); }
@@ -200,6 +204,9 @@ public:
         m_shared.push_back(text);
         if (done) done(m_shareOutcome);
     }
+    // The wall clock stands where setLocalTime put it, plus the simulated time since.
+    LocalTime localTime() const override;
+    void setLocalTime(LocalTime now);
     bool canQuit() const override { return m_canQuit; }
     void quit() override { m_quitRequested = true; }
     void setPlatform(PlatformKind kind) { m_platform = kind; }
@@ -216,8 +223,29 @@ private:
     std::vector<std::string> m_opened;
     std::vector<std::string> m_shared;
     ShareOutcome m_shareOutcome = ShareOutcome::Shared;
+    const SimClock& m_clock;
+    // 2026-01-05T09:00:00+01:00 (a Monday) at clock 0, until a test says otherwise.
+    LocalTime m_localTimeSet{1767600000, 60};
+    double m_localTimeSetAt = 0.0;
     bool m_canQuit = true;
     bool m_quitRequested = false;
+};
+
+// A heart-rate sensor that connects nothing by itself: it records what it was asked, and a
+// test (or the runner) reports the outcome to the scene.
+class SimHeartSensor : public HeartSensor {
+public:
+    bool available() const override { return m_available; }
+    void connect() override { m_requests.push_back("connect"); }
+    void reconnect() override { m_requests.push_back("reconnect"); }
+    void disconnect() override { m_requests.push_back("disconnect"); }
+    void setAvailable(bool available) { m_available = available; }
+    // Every request so far: "connect", "reconnect", "disconnect".
+    const std::vector<std::string>& requests() const { return m_requests; }
+
+private:
+    bool m_available = true;
+    std::vector<std::string> m_requests;
 };
 
 struct LogLine {
@@ -259,8 +287,9 @@ public:
     SimResources resources;
     SimStorage storage;
     SimVibration vibration{clock};
-    SimSystem system;
+    SimSystem system{clock};
     SimLog log;
+    SimHeartSensor heart;
 
 private:
     Host m_host;

@@ -92,6 +92,16 @@ int tobrel_js_vibration_available();
 // On and off durations in milliseconds, starting with on.
 void tobrel_js_vibrate(const int* pattern, int count);
 
+// library_heart.js: a heart-rate strap through Web Bluetooth. available() is 1 where the
+// browser has it. connect() lets the user choose a strap (from a press), reconnect() connects
+// the one chosen last; each leads to tobrel_web_heart_event. Each notification of the
+// strap's measurement characteristic is copied, unchanged, into tobrel_web_heart_buffer()
+// and handed over by tobrel_web_heart_measurement.
+int tobrel_js_heart_available();
+void tobrel_js_heart_connect();
+void tobrel_js_heart_reconnect();
+void tobrel_js_heart_disconnect();
+
 // library_log.js: level 0 information, 1 warning, 2 error.
 void tobrel_js_log(int level, const char* line);
 
@@ -116,6 +126,12 @@ void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeig
 // (length); increase 1 for up or right. Returns 1 when a step was made (none while a panel
 // is open or the screen is locked), so that the page keeps the key for itself only then.
 int tobrel_web_step(int axis, int increase);
+// The strap's connection: 0 connected, 1 lost, 2 a connection asked for failed.
+void tobrel_web_heart_event(int event);
+// Where the page copies a measurement's bytes (at most TOBREL_HEART_BUFFER_SIZE), then
+// hands over their count.
+unsigned char* tobrel_web_heart_buffer();
+void tobrel_web_heart_measurement(int length);
 
 }  // extern "C"
 
@@ -124,3 +140,6 @@ int tobrel_web_step(int axis, int increase);
 // Shift-drag), and the time of the position in milliseconds (the event's timeStamp), relative
 // to the pointer's first report so that it fits a float.
 inline constexpr int TOBREL_POINTER_FIELDS = 6;
+
+// A measurement holds a few bytes (at most 512 for any characteristic's value).
+inline constexpr int TOBREL_HEART_BUFFER_SIZE = 512;

@@ -5,6 +5,7 @@
 #include "platform/host.hpp"
 #include "platform/web/web_audio.hpp"
 #include "platform/web/web_clock_input.hpp"
+#include "platform/web/web_heart_sensor.hpp"
 #include "platform/web/web_resources.hpp"
 #include "platform/web/web_screen.hpp"
 #include "platform/web/web_storage.hpp"
@@ -23,7 +24,8 @@ struct WebHost {
     WebVibration vibration;
     WebLog log;
     WebSystem system{log};
-    Host host{clock, input, screen, audio, resources, storage, vibration, system, log};
+    WebHeartSensor heart;
+    Host host{clock, input, screen, audio, resources, storage, vibration, system, log, heart};
 };
 
 }  // namespace tobrel::web

@@ -27,4 +27,10 @@ WriteResult WebStorage::replaceText(const std::string& path, const std::string& 
     return result;
 }
 
+WriteResult WebStorage::appendText(const std::string& path, const std::string& text) {
+    WriteResult result = appendFile(path, text);
+    if (result) tobrel_js_storage_persist(path.c_str());
+    return result;
+}
+
 }  // namespace tobrel::web

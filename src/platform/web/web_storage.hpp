@@ -22,6 +22,9 @@ public:
     bool exists(const std::string& path) const override;
     std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
     WriteResult replaceText(const std::string& path, const std::string& text) override;
+    // Appends to the file in the emulated folder, then hands the file on to IndexedDB like a
+    // save (IndexedDB keeps each file whole, so there the whole file is written again).
+    WriteResult appendText(const std::string& path, const std::string& text) override;
 };
 
 }  // namespace tobrel::web

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <string_view>
 
 #include "platform/web/js_bridge.hpp"
@@ -89,6 +90,13 @@ void WebSystem::shareDone(int id, ShareOutcome outcome) {
     const auto done = std::move(it->second);
     m_pendingShares.erase(it);
     done(outcome);
+}
+
+LocalTime WebSystem::localTime() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {static_cast<std::int64_t>(now), static_cast<int>(local.tm_gmtoff / 60)};
 }
 
 void WebSystem::quit() {

@@ -32,6 +32,8 @@ public:
     std::string systemLanguage() const override;
     void openUrl(const std::string& url) override;
     void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override;
+    // The browser's clock and time zone, through the C library (which asks the page's Date).
+    LocalTime localTime() const override;
     bool canQuit() const override { return false; }
     void quit() override;
     // The page's answer to share request `id`.

@@ -110,6 +110,61 @@ TEST_F(AudioManagerTest, PauseFadesQuicklyAndResumeRestartsTheClip) {
     EXPECT_EQ(clipOf(src1()), "AudioClips/a1");
 }
 
+// A pause and a resume within the cross-fade: the clip of the phase before goes on dying away
+// instead of coming back at full volume beside the new one.
+TEST_F(AudioManagerTest, AResumeDuringACrossFadeLetsThePreviousClipGoOnFadingOut) {
+    press("startBttn");
+    untilPhase(1);  // a1 fades on the first source over 2.4 s, a2 starts on the second
+    sim().frames(6);
+    press("startBttn");
+    sim().frames(6);
+    const float before = src1().volume();
+    ASSERT_TRUE(src1().isPlaying());
+    press("startBttn");
+    EXPECT_TRUE(src2().isPlaying());
+    EXPECT_FLOAT_EQ(src2().volume(), 0.8f);
+    EXPECT_LE(src1().volume(), before);
+    float last = src1().volume();
+    const int steps = framesUntil([&] {
+        if (!src1().isPlaying()) return true;
+        EXPECT_LE(src1().volume(), last);
+        last = src1().volume();
+        return false;
+    });
+    EXPECT_LE(static_cast<float>(steps) * FRAME, 0.5f);
+    EXPECT_FLOAT_EQ(src1().volume(), 0.8f);
+}
+
+// A stop during a cross-fade: the fading clip fades on from where it was, never louder.
+TEST_F(AudioManagerTest, AStopDuringACrossFadeNeverRaisesTheFadingClip) {
+    press("startBttn");
+    untilPhase(1);
+    sim().frames(60);
+    press("startBttn");
+    sim().frame();
+    const float before = src1().volume();
+    ASSERT_TRUE(src1().isPlaying());
+    ASSERT_LT(before, 0.6f);
+    press("stopBttn");
+    EXPECT_LE(src1().volume(), before);
+    EXPECT_EQ(clipOf(src1()), "AudioClips/a1");
+    float last = src1().volume();
+    framesUntil([&] {
+        if (src1().isPlaying()) {
+            EXPECT_LE(src1().volume(), last);
+        }
+        last = src1().volume();
+        return !player().isPlaying();
+    });
+    // Once silent, the first source holds the set's first clip for the next start.
+    sim().frame();
+    EXPECT_EQ(clipOf(src1()), "AudioClips/a1");
+    EXPECT_FLOAT_EQ(src1().volume(), 0.8f);
+    press("startBttn");
+    EXPECT_TRUE(src1().isPlaying());
+    EXPECT_FALSE(src2().isPlaying());
+}
+
 TEST_F(AudioManagerTest, TheSoundButtonSilencesAndRestartsARunningSession) {
     press("startBttn");
     sim().advance(1.0);

@@ -430,6 +430,37 @@ TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
               (json{{"on", true}, {"background", {0, 0, 0, 1}}, {"limitsShown", false}}));
 }
 
+// rr lines feed the intervals of a connected strap, ending at the script's clock.
+TEST_F(TobrelSimTest, RrLinesFeedTheHeartPath) {
+    Script script = {CLOSE_WELCOME, getLine("heart").dump()};
+    for (int i = 0; i < 30; ++i) {
+        script.push_back(R"({"run": 2})");
+        script.push_back(i == 20 ? R"({"rr": [1000, 400]})" : R"({"rr": [1000, 1000]})");
+    }
+    script.push_back(getLine("heart").dump());
+    script.push_back(R"({"strap": "lost"})");
+    script.push_back(getLine("heart").dump());
+    script.push_back(R"({"rr": "fast"})");
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["heart"], (json{{"strap", "None"},
+                                         {"rate", nullptr},
+                                         {"lastSwing", nullptr},
+                                         {"rmssd", nullptr},
+                                         {"bandPower", nullptr},
+                                         {"peakFrequency", nullptr},
+                                         {"artefacts", 0}}));
+    const json& heart = r.lines[1]["heart"];
+    EXPECT_EQ(heart["strap"], "Connected");
+    EXPECT_EQ(heart["rate"], 60);
+    EXPECT_EQ(heart["rmssd"], 0);
+    EXPECT_EQ(heart["artefacts"], 1);
+    EXPECT_EQ(heart["lastSwing"], nullptr);  // no session, no breaths
+    EXPECT_TRUE(heart["bandPower"].is_number());
+    EXPECT_EQ(r.lines[2]["heart"]["strap"], "Lost");
+    EXPECT_TRUE(r.lines[3].contains("error"));
+}
+
 TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
     const std::string frame = R"({"frames": 1})";
     EXPECT_EQ(valueAfter(
@@ -478,6 +509,52 @@ TEST_F(TobrelSimTest, PressAndSetWorkTheLockScreen) {
     EXPECT_EQ(r.lines[0]["widget.lockScreen.shown"], true);
     EXPECT_EQ(r.lines[1]["widget.lockScreen.shown"], false);
     EXPECT_EQ(r.lines[2]["widget.lockButton.interactable"], true);
+}
+
+// The wall clock set by the command line, moved by a line across a change of time zone, and the
+// journal's paths after a session on each side of it.
+TEST_F(TobrelSimTest, TheLocalTimeIsSetAndTheJournalRead) {
+    const SimRun r =
+        run({CLOSE_WELCOME, R"({"get": "localTime"})", R"({"press": "startBttn"})", R"({"run": 301})",
+             R"({"press": "stopBttn"})", R"({"localTime": "2026-03-29T23:00:00-04:00"})",
+             R"({"press": "startBttn"})", R"({"run": 90})", R"({"press": "startBttn"})",
+             R"({"press": "stopBttn"})", R"({"get": "journal"})", R"({"get": "journal.stats"})",
+             R"({"localTime": "yesterday"})"},
+            "--local-time 2026-03-28T23:58:00+01:00");
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["localTime"], "2026-03-28T23:58:00+01:00");
+    const json& entries = r.lines[1]["journal"];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (json{{"start", "2026-03-28T23:58:00+01:00"},
+                                {"plannedSeconds", 300},
+                                {"actualSeconds", 300},
+                                {"completed", true},
+                                {"mode", "Normal"},
+                                {"startFrequency", 5.5},
+                                {"endFrequency", 5.5},
+                                {"inhale", 5.4545455},
+                                {"exhale", 5.4545455},
+                                {"ratio", 1},
+                                {"soundSet", "soundset_tone"}}));
+    EXPECT_EQ(entries[1]["start"], "2026-03-29T23:00:00-04:00");
+    EXPECT_EQ(entries[1]["completed"], false);
+    // Sunday the 29th in New York: the Saturday before counts, the stopped session does not.
+    const json& stats = r.lines[2]["journal.stats"];
+    EXPECT_EQ(stats["currentStreak"], 1);
+    EXPECT_EQ(stats["longestStreak"], 1);
+    EXPECT_EQ(stats["week"], (json{0, 0, 0, 0, 0, 5, 2}));
+    EXPECT_EQ(stats["sessions"], 2);
+    EXPECT_EQ(stats["minutes"], 7);
+    EXPECT_TRUE(r.lines[3].contains("error"));
+    EXPECT_NE(readFile(m_data.path() + "/Journal.csv").find("2026-03-29T23:00:00-04:00,300,90,false"),
+              std::string::npos);
+}
+
+TEST_F(TobrelSimTest, ABadLocalTimeOnTheCommandLineIsRefused) {
+    const SimRun r = run({}, "--local-time 2026-02-30T10:00:00+01:00");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(readFile(m_work.file("stderr")).find("--local-time takes"), std::string::npos);
 }
 
 }  // namespace

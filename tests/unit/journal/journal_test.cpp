@@ -1,0 +1,142 @@
+// The journal in the whole app: which sessions it keeps, and what it keeps of them.
+
+#include "journal/journal.hpp"
+
+#include <gtest/gtest.h>
+
+#include "journal/local_date.hpp"
+#include "support/sim_fixture.hpp"
+
+namespace tobrel::test {
+namespace {
+
+class JournalTest : public SimFixture {
+protected:
+    void SetUp() override { launch(); }
+    Journal& journal() { return *app().journal; }
+    void setLocalTime(const char* text) { sim().host().system.setLocalTime(*parseLocalTime(text)); }
+    void press(const char* control) { ASSERT_TRUE(sim().tap(control)) << control; }
+    // Starts a session and runs it for `seconds`, then pauses it.
+    void practise(double seconds) {
+        press("startBttn");
+        sim().advance(seconds);
+        press("startBttn");
+    }
+};
+
+TEST_F(JournalTest, WhichSessionsAreKept) {
+    settings().setDuration(300);
+    applySettings();
+    setLocalTime("2026-01-05T09:00:00+01:00");
+    practise(59.5);  // under a minute: forgotten
+    press("stopBttn");
+    EXPECT_TRUE(journal().entries().empty());
+    EXPECT_TRUE(log().contains("Journal: a session of 59 s is not kept (under a minute)"));
+
+    practise(90);  // stopped after a minute and a half: kept, not completed
+    press("stopBttn");
+    ASSERT_EQ(journal().entries().size(), 1u);
+    EXPECT_FALSE(journal().entries()[0].completed);
+    EXPECT_EQ(journal().entries()[0].actualSeconds, 90);
+    EXPECT_EQ(journal().entries()[0].plannedSeconds, 300);
+
+    press("startBttn");
+    sim().advance(301);  // completed: kept as it completes, once although stop follows
+    ASSERT_EQ(journal().entries().size(), 2u);
+    EXPECT_TRUE(journal().entries()[1].completed);
+    EXPECT_EQ(journal().entries()[1].actualSeconds, 300);
+    press("stopBttn");
+    EXPECT_EQ(journal().entries().size(), 2u);
+    EXPECT_EQ(sim().host().storage.appendCount(), 2);
+}
+
+TEST_F(JournalTest, ASessionLeftWithTheAppIsKeptAndItsLaterStateReplacesIt) {
+    settings().setDuration(300);
+    applySettings();
+    press("startBttn");
+    sim().advance(120);
+    sim().setBackground(true);  // perhaps for ever (a closed tab)
+    ASSERT_EQ(journal().entries().size(), 1u);
+    EXPECT_FALSE(journal().entries()[0].completed);
+    EXPECT_EQ(journal().entries()[0].actualSeconds, 120);
+
+    sim().setBackground(false);
+    press("startBttn");
+    sim().advance(181);
+    ASSERT_EQ(journal().entries().size(), 1u);
+    EXPECT_TRUE(journal().entries()[0].completed);
+    // So does the file, read afresh at the next launch.
+    relaunch();
+    ASSERT_EQ(journal().entries().size(), 1u);
+    EXPECT_TRUE(journal().entries()[0].completed);
+    EXPECT_EQ(journal().entries()[0].actualSeconds, 300);
+}
+
+TEST_F(JournalTest, ASessionRunningWhenTheAppEndsIsKept) {
+    press("startBttn");
+    sim().advance(75);
+    sim().quit();
+    launch();
+    ASSERT_EQ(journal().entries().size(), 1u);
+    EXPECT_EQ(journal().entries()[0].actualSeconds, 75);
+    EXPECT_FALSE(journal().entries()[0].completed);
+}
+
+TEST_F(JournalTest, AnEntryHoldsTheSessionsRhythmFromItsStartToItsEnd) {
+    setLocalTime("2026-03-28T23:59:30+01:00");
+    sim().tap("normalModeButton");
+    sim().tap("targetModeButton");
+    settings().setDuration(120);
+    settings().setSteadyDuration(30);
+    settings().setFrequency(6.0f);
+    settings().setTargetFrequency(4.0f);
+    settings().setRatioSliderPosition(6);  // exhale 40 %
+    applySettings();
+    press("startBttn");
+    sim().advance(151);
+    ASSERT_EQ(journal().entries().size(), 1u);
+    const JournalEntry& e = journal().entries()[0];
+    EXPECT_EQ(formatLocalTime(e.start), "2026-03-28T23:59:30+01:00");
+    EXPECT_EQ(e.mode, Mode::Target);
+    EXPECT_EQ(e.plannedSeconds, 150);
+    EXPECT_FLOAT_EQ(e.startFrequency, 6.0f);
+    EXPECT_FLOAT_EQ(e.endFrequency, 4.0f);
+    EXPECT_FLOAT_EQ(e.inhale, 9.0f);
+    EXPECT_FLOAT_EQ(e.exhale, 6.0f);
+    EXPECT_FLOAT_EQ(e.ratio, 1.5f);
+    EXPECT_EQ(e.soundSet, "soundset_tone");
+    // It began on the 28th and counts there, though it ended on the 29th.
+    EXPECT_EQ(journal().stats().currentStreak, 1);
+    EXPECT_EQ(journal().stats().week[5], 3);
+}
+
+TEST_F(JournalTest, AdvancedSessionsKeepTheirPhasesAndAMutedOneNoSoundSet) {
+    sim().tap("normalModeButton");
+    sim().tap("advancedModeButton");
+    settings().setInhDuration(4.0f);
+    settings().setExhDuration(6.0f);
+    settings().setPlaySounds(false);
+    applySettings();
+    practise(61);
+    press("stopBttn");
+    ASSERT_EQ(journal().entries().size(), 1u);
+    const JournalEntry& e = journal().entries()[0];
+    EXPECT_FLOAT_EQ(e.startFrequency, 6.0f);
+    EXPECT_FLOAT_EQ(e.inhale, 4.0f);
+    EXPECT_FLOAT_EQ(e.exhale, 6.0f);
+    EXPECT_EQ(e.soundSet, "");
+}
+
+TEST_F(JournalTest, DeletingEmptiesTheJournalForGood) {
+    practise(61);
+    press("stopBttn");
+    ASSERT_EQ(journal().entries().size(), 1u);
+    ASSERT_TRUE(journal().deleteAll());
+    EXPECT_TRUE(journal().entries().empty());
+    relaunch();
+    EXPECT_TRUE(journal().entries().empty());
+    EXPECT_EQ(journal().exportCsv(), journalHeaderLine(journalColumns()));
+}
+
+}  // namespace
+}  // namespace tobrel::test
