@@ -42,7 +42,8 @@ public:
 private:
     bool takeUserSettings();
     void showSteadyPart(float duration, float steady);
-    void showDuration(float duration, std::optional<float> steady);
+    // Whole seconds, as the settings hold them.
+    void showDuration(int duration, std::optional<int> steady);
     // The bar's value for assistive technology, rewritten when a whole second or the total
     // changes.
     void speakProgress(float elapsedTime);
