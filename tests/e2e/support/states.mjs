@@ -150,7 +150,7 @@ function styleAnimationsEnded(page) {
     Promise.all(
       document
         .getAnimations()
-        .filter((a) => a instanceof CSSAnimation || a instanceof CSSTransition)
+        .filter((a) => 'animationName' in a || 'transitionProperty' in a)
         .map((a) => a.finished.catch(() => {})),
     ),
   );
