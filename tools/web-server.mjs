@@ -1,7 +1,10 @@
 // A small static file server: serves one folder at a host and port, with the MIME types the
 // web app needs, and the precompressed copy of a file (FILE.br, FILE.gz, written by
-// tools/compress-site) when the browser accepts it. It lists no folder and refuses any path
-// that would leave the folder. Used by `make run` (tools/run-web) and by the browser tests.
+// tools/compress-site) when the browser accepts it. Every answer carries validators (an ETag
+// and Last-Modified) and a request that holds the current ones gets a bodiless 304, so that a
+// browser checking its copy (the service worker filling its cache with files the page has just
+// loaded) downloads nothing again. It lists no folder and refuses any path that would leave
+// the folder. Used by `make run` (tools/run-web) and by the browser tests.
 //   node tools/web-server.mjs ROOT [HOST] [PORT]
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
@@ -71,6 +74,26 @@ async function encoded(file, acceptEncoding) {
   return null;
 }
 
+// A copy's validator: its size and modification time, and its encoding, since each encoding
+// is other bytes.
+function entityTag(stats, encoding) {
+  return `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}-${encoding}"`;
+}
+
+// Whether the browser's copy is current: If-None-Match when sent (any of its tags, weak or
+// strong, or "*"), else If-Modified-Since (to the second, as the header has it).
+function notModified(req, tag, modified) {
+  const match = req.headers['if-none-match'];
+  if (match !== undefined) {
+    return match.split(',').some((part) => {
+      const t = part.trim();
+      return t === '*' || t.replace(/^W\//, '') === tag;
+    });
+  }
+  const since = Date.parse(req.headers['if-modified-since'] ?? '');
+  return !Number.isNaN(since) && Math.floor(modified.getTime() / 1000) <= Math.floor(since / 1000);
+}
+
 async function handle(root, req, res) {
   if (req.method !== 'GET' && req.method !== 'HEAD') return send(res, 405, 'method not allowed');
   // The raw path, before any normalisation could fold a "..".
@@ -82,11 +105,22 @@ async function handle(root, req, res) {
   if (!(await isFile(file))) return send(res, 404, 'not found');
   const copy = await encoded(file, req.headers['accept-encoding']);
   const served = copy?.file ?? file;
-  const headers = {
-    'Content-Type': MIME_TYPES[extname(file).toLowerCase()] ?? 'application/octet-stream',
-    'Content-Length': (await stat(served)).size,
+  const stats = await stat(served);
+  const tag = entityTag(stats, copy?.name ?? 'identity');
+  const validators = {
+    ETag: tag,
+    'Last-Modified': stats.mtime.toUTCString(),
     'Cache-Control': 'no-cache',
     Vary: 'Accept-Encoding',
+  };
+  if (notModified(req, tag, stats.mtime)) {
+    res.writeHead(304, validators);
+    return res.end();
+  }
+  const headers = {
+    'Content-Type': MIME_TYPES[extname(file).toLowerCase()] ?? 'application/octet-stream',
+    'Content-Length': stats.size,
+    ...validators,
   };
   if (copy) headers['Content-Encoding'] = copy.name;
   res.writeHead(200, headers);
@@ -108,6 +142,7 @@ export async function startServer({ root, host = '127.0.0.1', port = 0 }) {
   return {
     origin,
     root: base,
+    http: server,
     url: (path = '/') => new URL(path, origin).href,
     close: () =>
       new Promise((ok) => {

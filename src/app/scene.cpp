@@ -15,6 +15,7 @@
 #include "haptics/vibrator.hpp"
 #include "heart/heart_controller.hpp"
 #include "journal/journal.hpp"
+#include "journal/journal_panel_controller.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "platform/toolkit/trace.hpp"
 #include "text/accessible_names.hpp"
@@ -167,7 +168,7 @@ void Scene::build() {
     // The limit outlines mark the normal display's smallest and largest sizes.
     w.add<Node>("breatherMin").setScale(Breather::MIN_SCALE);
     w.add<Node>("breatherMax").setScale(Breather::MAX_SCALE);
-    w.add<OpacityGroup>("topHUD");
+    auto& topHUDGroup = w.add<OpacityGroup>("topHUD");
     auto& progressBar = w.add<Slider>("progressBar");
     auto& steadyDurBar = w.add<Slider>("steadyDurBar");
     auto& counterText = w.add<Label>("counterText");
@@ -469,6 +470,12 @@ void Scene::build() {
         {"label_vibrate_duration_end_exhale", "label_vibrate_duration_end_exhale"},
         {"label_vibrate_duration_end_session", "label_vibrate_duration_end_session"},
         {"label_vibration_kind", "label_vibration_kind"},
+        {"settingsJournalLabel", "label_journal"},
+        {"journalTitle", "label_journal"},
+        {"journalWeekTitle", "label_journal_week"},
+        {"journalWeeksTitle", "label_journal_weeks"},
+        {"journalRecentTitle", "label_journal_recent"},
+        {"journalEmptyText", "journal_empty"},
     };
     for (const auto& [name, id] : LABELS) {
         auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
@@ -476,6 +483,47 @@ void Scene::build() {
         localize.localizeKey = id;
         localizedLabels.push_back(&localize);
     }
+    // The journal page: a text panel with the streaks, two bar charts, the totals and the last
+    // sessions, opened by a button of its own and from the settings panel's main page.
+    auto& journalButton = w.add<Button>("journalButton");
+    auto& settingsJournalButton = w.add<Button>("settingsJournalButton");
+    settingsJournalButton.setGroup(&settingsGroup);
+    auto& journalPanel = addComponent<JournalPanelController>(c, ctx, "JournalPanel");
+    buildTextPanel(w, journalPanel, "journalPanel",
+                   {ButtonPosition::Left, ButtonPosition::Center, ButtonPosition::Right});
+    journalPanel.helpButton = &helpButton;
+    journalPanel.settingsButton = &settingsButton;
+    journalPanel.journal = &journal;
+    journalPanel.messageBox = &messageBox;
+    journalPanel.breatherImage = &breatherImage;
+    journalPanel.streakLabel = &w.add<Label>("journalStreakText");
+    journalPanel.totalsLabel = &w.add<Label>("journalTotalsText");
+    journalPanel.emptyLabel = w.find<Label>("journalEmptyText");
+    journalPanel.weekChart = &w.add<Image>("journalWeekChart");
+    journalPanel.weeksChart = &w.add<Image>("journalWeeksChart");
+    for (std::size_t i = 0; i < journalPanel.dayBars.size(); ++i) {
+        journalPanel.dayBars[i] = &w.add<Slider>(numbered("journalDayBar", i));
+        journalPanel.dayBars[i]->setInteractable(false);
+        journalPanel.dayLabels[i] = &w.add<Label>(numbered("journalDayLabel", i));
+    }
+    for (std::size_t i = 0; i < journalPanel.weekBars.size(); ++i) {
+        journalPanel.weekBars[i] = &w.add<Slider>(numbered("journalWeekBar", i));
+        journalPanel.weekBars[i]->setInteractable(false);
+    }
+    for (std::size_t i = 0; i < journalPanel.recentSessions.size(); ++i) {
+        journalPanel.recentSessions[i] = &w.add<Label>(numbered("journalSession", i));
+    }
+    journal.setOnChanged([&journalPanel] {
+        if (journalPanel.isOpen()) journalPanel.refresh();
+    });
+    journalButton.onClick = {[&journalPanel] { journalPanel.openJournal(); }};
+    // Like the privacy link: the settings panel closes and the page opens in its place.
+    settingsJournalButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); },
+                                     [&journalPanel] { journalPanel.openJournal(); }};
+    journalPanel.leftBttn.button->onClick = {[&journalPanel] { journalPanel.leftPressed(); }};
+    journalPanel.centerBttn.button->onClick = {[&journalPanel] { journalPanel.centerPressed(); }};
+    journalPanel.rightBttn.button->onClick = {[&journalPanel] { journalPanel.rightPressed(); }};
+
     auto& noRatioLocalize = addComponent<GUITextLocalize>(c, ctx, "NoRatioText");
     noRatioLocalize.label = &noRatioText;
     noRatioLocalize.localizeKey = "label_no_ratio";
@@ -517,6 +565,7 @@ void Scene::build() {
     topHUD.counterText = &counterText;
     topHUD.durationText = &durationText;
     topHUD.quitButton = &quitButton;
+    topHUD.group = &topHUDGroup;
 
     freqDispl.leftLabelText = &leftLabelText;
     freqDispl.leftText = &leftText;
@@ -530,6 +579,7 @@ void Scene::build() {
 
     bottomHUD.infoPanelButton = &infoPanelButton;
     bottomHUD.helpButton = &helpButton;
+    bottomHUD.journalButton = &journalButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
     bottomHUD.audioSwitchButton = &audioSwitch;
@@ -640,6 +690,7 @@ void Scene::build() {
         {&twitterButton, "a11y_twitter"},
         {&nightDisplayButton, "a11y_night_display"},
         {&settingsButton, "a11y_settings"},
+        {&journalButton, "a11y_journal"},
         {&settingsCloseButton, "a11y_close"},
         {&audioBackButton, "back"},
         {&displayBackButton, "back"},
@@ -725,7 +776,7 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     // The text panels prepare themselves (buttons off, hidden) before AppControl's start
     // opens the launch page; the mode selector folds first, since a page opening folds it.
-    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel};
+    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel, &journalPanel};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder = {&modeSelector,
                     &app,
@@ -752,7 +803,7 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &heart};
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &journalPanel, &heart};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;

@@ -183,20 +183,20 @@ bool AppControl::hasWork() const {
 }
 
 // A running session changes nothing but its motions (the breather's, the progress bar's)
-// until its next wake time, once the counter shows the elapsed time.
+// until its next wake time, once the counter shows the elapsed time or cannot be seen.
 bool AppControl::sessionRestsUntilWake() const {
     return breather != nullptr && breather->phaseEndTime().has_value() && topHUDCtrl != nullptr &&
-           topHUDCtrl->showsElapsed(m_sessionTotalElapsedTime);
+           (!topHUDCtrl->counterShown() || topHUDCtrl->showsElapsed(m_sessionTotalElapsedTime));
 }
 
-// The next of: the phase's end, the counter's next second, the dimming of the controls and
-// the session's end.
+// The next of: the phase's end, the counter's next second while it can be seen, the dimming of
+// the controls and the session's end.
 std::optional<float> AppControl::wakeTime() const {
     if (m_timerState != TimerState::Running || !sessionRestsUntilWake()) return std::nullopt;
     const float clock = context().host.clock.time();
     const float elapsed = m_sessionTotalElapsedTime;
-    float wake = std::min(*breather->phaseEndTime(), clock + (std::floor(elapsed) + 1.0f - elapsed));
-    wake = std::min(wake, clock + (sessionLength() - elapsed));
+    float wake = std::min(*breather->phaseEndTime(), clock + (sessionLength() - elapsed));
+    if (topHUDCtrl->counterShown()) wake = std::min(wake, clock + (std::floor(elapsed) + 1.0f - elapsed));
     if (!m_uiDimmed && m_allowUIDim) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
     return wake;
 }

@@ -179,6 +179,13 @@ void tobrel_web_share_done(int id, int outcome) {
                                                    : tobrel::ShareOutcome::Shared);
 }
 
+void tobrel_web_export_done(int id, int outcome) {
+    app().host.system.exportDone(id, outcome == 0   ? tobrel::ExportOutcome::Shared
+                                     : outcome == 1 ? tobrel::ExportOutcome::Saved
+                                                    : tobrel::ExportOutcome::Unavailable);
+    tobrel_js_frame_request();
+}
+
 void tobrel_web_heart_event(int event) {
     if (scene() != nullptr && scene()->heart() != nullptr) {
         scene()->heart()->sensorEvent(event == 0   ? tobrel::HeartSensorEvent::Connected

@@ -102,6 +102,11 @@ void TopHUDController::holdStill() {
     if (progressBar != nullptr) progressBar->setValueMotion(std::nullopt);
 }
 
+bool TopHUDController::counterShown() const {
+    if (counterText == nullptr || !counterText->shown()) return false;
+    return group == nullptr || (group->shown() && (group->interactable() || group->alpha() > 0.0f));
+}
+
 bool TopHUDController::showsElapsed(float elapsedTime) const {
     return counterText == nullptr || counterText->text() == Utilities::secondsToMinSecString(elapsedTime);
 }

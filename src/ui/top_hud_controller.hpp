@@ -7,6 +7,7 @@
 namespace tobrel {
 
 class Label;
+class OpacityGroup;
 class Slider;
 class UserSettings;
 class Widget;
@@ -22,6 +23,8 @@ public:
     Label* counterText = nullptr;
     Label* durationText = nullptr;
     Widget* quitButton = nullptr;
+    // The group the counter and the bars sit in, which the dimming fades out.
+    OpacityGroup* group = nullptr;
 
     void start() override;
     void updateSteadyDurBarActivation();
@@ -37,6 +40,9 @@ public:
     void holdStill();
     // Whether the counter shows `elapsedTime` (it is updated every few frames).
     bool showsElapsed(float elapsedTime) const;
+    // Whether the counter can be seen: shown, in a top that is not faded out (it counts as seen
+    // from the moment it starts to fade in until it has faded out).
+    bool counterShown() const;
     void reset();
 
 private:

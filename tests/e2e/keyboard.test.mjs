@@ -73,6 +73,16 @@ test('arrow keys on the unlock slider move it step by step to the end, which unl
 
 test('the progress bar reads as a time out of the total; a completed session says so', async () => {
   const app = await suite.open();
+  // The top stays in sight through the session: once faded out (the "breather only" display)
+  // it is brought up to date only as it comes back.
+  await app.tap('settingsButton');
+  await app.advance(400);
+  await app.widget('sessionUIDropdown').evaluate((el) => {
+    el.selectedIndex = 2;
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  await app.tap('settingsCloseButton');
+  await app.advance(400);
   const bar = app.widget('progressBar');
   assert.equal(await bar.getAttribute('aria-valuetext'), '0 seconds of 5 minutes');
   await app.tap('startBttn');

@@ -193,6 +193,13 @@ private:
     std::vector<VibrationRecord> m_records;
 };
 
+// A file handed to the user.
+struct ExportedFile {
+    std::string name;
+    std::string mimeType;
+    std::string content;
+};
+
 class SimSystem : public System {
 public:
     explicit SimSystem(const SimClock& clock) : m_clock(clock) {}
@@ -204,6 +211,14 @@ public:
         m_shared.push_back(text);
         if (done) done(m_shareOutcome);
     }
+    // Exports at once with the outcome set by setExportOutcome (Saved by default).
+    void exportFile(const std::string& name, const std::string& mimeType, const std::string& content,
+                    std::function<void(ExportOutcome)> done) override {
+        m_exported.push_back({name, mimeType, content});
+        if (done) done(m_exportOutcome);
+    }
+    void setExportOutcome(ExportOutcome outcome) { m_exportOutcome = outcome; }
+    const std::vector<ExportedFile>& exportedFiles() const { return m_exported; }
     // The wall clock stands where setLocalTime put it, plus the simulated time since.
     LocalTime localTime() const override;
     void setLocalTime(LocalTime now);
@@ -223,6 +238,8 @@ private:
     std::vector<std::string> m_opened;
     std::vector<std::string> m_shared;
     ShareOutcome m_shareOutcome = ShareOutcome::Shared;
+    std::vector<ExportedFile> m_exported;
+    ExportOutcome m_exportOutcome = ExportOutcome::Saved;
     const SimClock& m_clock;
     // 2026-01-05T09:00:00+01:00 (a Monday) at clock 0, until a test says otherwise.
     LocalTime m_localTimeSet{1767600000, 60};

@@ -84,6 +84,9 @@ void tobrel_js_system_open_url(const char* url, int newWindow);
 // user closed the share sheet), 1 copied to the clipboard, 2 not possible.
 void tobrel_js_system_share(const char* text, int id);
 void tobrel_js_system_quit();
+// library_export.js: hands the file `name` (of type `mimeType`) to the user; then
+// tobrel_web_export_done(id, outcome) follows, outcome 0 shared, 1 saved as a download, 2 not possible.
+void tobrel_js_system_export(const char* name, const char* mimeType, const char* content, int id);
 // The page's language ("fr", "en"), so that assistive technology reads it right.
 void tobrel_js_system_set_document_language(const char* code);
 
@@ -120,6 +123,7 @@ void tobrel_web_pointer(int widget, int down);
 void tobrel_web_visibility(int visible);
 void tobrel_web_resize();
 void tobrel_web_share_done(int id, int outcome);
+void tobrel_web_export_done(int id, int outcome);
 // The scroll view `widget` shows `viewHeight` of its content's `contentHeight` (CSS pixels).
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight);
 // A rhythm step from the keyboard or the mouse wheel: axis 0 vertical (rate), 1 horizontal

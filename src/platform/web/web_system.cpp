@@ -92,6 +92,21 @@ void WebSystem::shareDone(int id, ShareOutcome outcome) {
     done(outcome);
 }
 
+void WebSystem::exportFile(const std::string& name, const std::string& mimeType, const std::string& content,
+                           std::function<void(ExportOutcome)> done) {
+    const int id = m_nextExport++;
+    if (done) m_pendingExports[id] = std::move(done);
+    tobrel_js_system_export(name.c_str(), mimeType.c_str(), content.c_str(), id);
+}
+
+void WebSystem::exportDone(int id, ExportOutcome outcome) {
+    const auto it = m_pendingExports.find(id);
+    if (it == m_pendingExports.end()) return;
+    const auto done = std::move(it->second);
+    m_pendingExports.erase(it);
+    done(outcome);
+}
+
 LocalTime WebSystem::localTime() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -1,19 +1,24 @@
-// The browser benchmark: Tobrel in headless Chromium on a phone profile, beside the floor (a
-// page that only moves one element by its transform from requestAnimationFrame), in the same
-// run and interleaved: each round measures the floor, a running session with its sound, the
-// same with the sound off, and Tobrel at rest (loaded, nothing started). It prints the medians
+// The browser benchmark: Tobrel in headless Chromium on a phone profile, beside two floors (a
+// page that only moves one element by its transform from requestAnimationFrame, and a circle
+// of the breather's own size grown and shrunk by one CSS keyframe animation, which the
+// compositor plays alone), in the same run and interleaved: each round measures the floors, a
+// running session with its sound, the same with the sound off, and Tobrel at rest (loaded,
+// nothing started). It prints the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second,
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
 // loaded, the moment the start control works (the core's first frame on the page; a press on
 // start must then start the session, or the figure is left out) and the JS heap, and for the
 // session with sound the lag from the frame in which the breather changes phase to the moment
-// its clip is heard (on the audio output's clock); then the ratios to the floor, the first
-// contentful paint of Tobrel beside that of a page of one line, and a breakdown of the
-// renderer's main thread by trace event for the floor and the session.
+// its clip is heard (on the audio output's clock); then the ratios to the floors, the bytes a
+// first and a second visit download (counted on the server's sockets, the service worker's
+// requests with the page's) beside the site's own compressed size, the first contentful paint
+// of Tobrel beside that of a page of one line, and a breakdown of the renderer's main thread by
+// trace event for the floor and the session.
 // Real time: this measures, it does not test.
 //   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows,
 //                                 and FIRST_PAINT_LOADS (4) loads a round of each first page
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
@@ -296,6 +301,61 @@ async function firstPaint(browserSession, url) {
   }
 }
 
+// The bytes the server has written so far, headers and bodies, on every connection.
+function socketBytes(server) {
+  let closed = 0;
+  const open = new Set();
+  server.http.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => {
+      closed += socket.bytesWritten;
+      open.delete(socket);
+    });
+  });
+  return () => closed + [...open].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+}
+
+// What a visitor downloads on a first visit (a fresh browser: the page, what it loads, and what
+// the service worker fetches as it installs), then on a second visit in the same browser, each
+// once its page is ready and has settled.
+async function visitBytes(browser, server, sent) {
+  const session = await newPhonePage(browser, server.origin);
+  const visit = async (tab) => {
+    const before = sent();
+    await tab.addInitScript(stampFirstFrame);
+    await tab.goto(server.url('/'), { waitUntil: 'load' });
+    await appReady(tab);
+    await tab.evaluate(() => navigator.serviceWorker.ready);
+    await tab.waitForTimeout(3000);
+    return sent() - before;
+  };
+  try {
+    const first = await visit(session.page);
+    await session.page.close();
+    const second = await visit(await session.context.newPage());
+    return { first, second };
+  } finally {
+    await session.context.close();
+  }
+}
+
+// The site's own size as it is served compressed: each file's brotli copy where the build wrote
+// one, else the file itself.
+function compressedSiteBytes(root) {
+  let total = 0;
+  const walk = (folder) => {
+    for (const entry of readdirSync(folder, { withFileTypes: true })) {
+      const path = join(folder, entry.name);
+      if (entry.isDirectory()) walk(path);
+      else if (!/\.(br|gz)$/.test(entry.name)) {
+        total += statSync(`${path}.br`, { throwIfNoEntry: false })?.size ?? statSync(path).size;
+      }
+    }
+  };
+  walk(root);
+  return total;
+}
+
 function median(values) {
   const sorted = values.filter((v) => typeof v === 'number' && !Number.isNaN(v)).sort((a, b) => a - b);
   if (sorted.length === 0) return NaN;
@@ -335,10 +395,12 @@ function breakdownTable(floor, session) {
 }
 
 const app = await startServer();
+const appBytesSent = socketBytes(app);
 const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const runs = { floor: [], session: [], silent: [], rest: [] };
+  const runs = { floor: [], keyframes: [], session: [], silent: [], rest: [] };
+  const visits = { first: [], second: [] };
   const paints = { app: [], line: [] };
   const browserSession = await browser.newBrowserCDPSession();
   let traces = null;
@@ -347,18 +409,24 @@ try {
       paints.app.push(await firstPaint(browserSession, app.url('/')));
       paints.line.push(await firstPaint(browserSession, floorServer.url('/line.html')));
     }
+    const { first, second } = await visitBytes(browser, app, appBytesSent);
+    visits.first.push(first);
+    visits.second.push(second);
     const trace = round === 0;
     const floor = await measure(browser, floorServer, '/floor.html', { trace });
+    const keyframes = await measure(browser, floorServer, '/keyframes.html');
     const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
     const silent = await measure(browser, app, '/', { begin: startSilentSession });
     const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
     runs.floor.push(floor.result);
+    runs.keyframes.push(keyframes.result);
     runs.session.push(session.result);
     runs.silent.push(silent.result);
     runs.rest.push(rest.result);
     if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
   }
   const floor = medians(runs.floor);
+  const keyframes = medians(runs.keyframes);
   const session = medians(runs.session);
   const silent = medians(runs.silent);
   const rest = medians(runs.rest);
@@ -366,11 +434,23 @@ try {
     `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
       `phone profile 390x844@3, headless Chromium ${browser.version()}`,
   );
-  console.log(table({ floor, 'Tobrel session': session, 'sound off': silent, 'Tobrel at rest': rest }));
-  const mainRatio = session['main thread (ms/s)'] / floor['main thread (ms/s)'];
-  const allRatio = session['all Chromium (ms/s)'] / floor['all Chromium (ms/s)'];
-  console.log(`\nsession / floor: main thread ${mainRatio.toFixed(2)}x, all Chromium ${allRatio.toFixed(2)}x`);
+  console.log(
+    table({ 'rAF floor': floor, 'CSS floor': keyframes, 'Tobrel session': session, 'sound off': silent, 'Tobrel at rest': rest }),
+  );
+  const ratios = (page, base) =>
+    `main thread ${(page['main thread (ms/s)'] / base['main thread (ms/s)']).toFixed(2)}x, ` +
+    `all Chromium ${(page['all Chromium (ms/s)'] / base['all Chromium (ms/s)']).toFixed(2)}x`;
+  console.log(`\nsession / rAF floor: ${ratios(session, floor)}`);
+  console.log(`session / CSS floor: ${ratios(session, keyframes)}`);
+  console.log(`sound off / CSS floor: ${ratios(silent, keyframes)}`);
   console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
+  const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+  const site = compressedSiteBytes(app.root);
+  const firstVisit = median(visits.first);
+  console.log(
+    `downloaded: first visit ${kib(firstVisit)} (${(firstVisit / site).toFixed(2)}x the site's ` +
+      `${kib(site)} compressed), second visit ${kib(median(visits.second))} (medians of ${ROUNDS})`,
+  );
   const within = (values, ms) => values.filter((v) => v <= ms).length;
   console.log(
     `first contentful paint: Tobrel ${median(paints.app).toFixed(1)} ms ` +

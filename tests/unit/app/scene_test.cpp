@@ -10,6 +10,8 @@
 #include "platform/toolkit/controls.hpp"
 #include "support/sim_fixture.hpp"
 #include "text/lang.hpp"
+#include "ui/top_hud_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace tobrel {
 namespace {
@@ -318,9 +320,11 @@ TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
     EXPECT_EQ(widgetState(resting.scene()), widgetState(sim().scene()));
 }
 
-// A running session rests between its wake times: the frames before one change no widget
-// but by the motions handed to the host, which give the very numbers the frames set, and
-// play no sound and no vibration. Most of a session's frames are such frames.
+// A running session rests between its wake times: the frames before one change no widget that
+// can be seen but by the motions handed to the host, which give the very numbers the frames
+// set, and play no sound and no vibration. Most of a session's frames are such frames. (The
+// counter and the bar's words, faded out with the top, still count on: the host shows them at
+// its next wake, before they can be seen.)
 TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
     launch();
     sim().frame();
@@ -334,6 +338,10 @@ TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
         auto state = widgetState(sim().scene());
         state.erase("breather.scale");
         state.erase("progressBar.value");
+        if (!app().topHUDCtrl->counterShown()) {
+            state.erase("counterText.text");
+            state.erase("progressBar.accessibleValue");
+        }
         return state;
     };
     auto soundsAndVibrations = [&] {
@@ -366,6 +374,51 @@ TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
     }
     EXPECT_GT(breather().PhaseCounter(), phasesBefore + 4) << "several phases ran";
     EXPECT_GT(restingFrames, frames * 3 / 4);
+}
+
+// A session wakes the host for what can be seen: the counter's seconds while the counter
+// shows, and otherwise nothing between the phases' ends but the dimming and the session's end.
+TEST_F(SceneTest, ASessionWakesForTheCountersSecondsOnlyWhileTheCounterShows) {
+    const struct {
+        SessionUIBehavior display;
+        bool counterShows;  // once the controls have dimmed
+    } cases[] = {{SessionUIBehavior::Sphere, false},
+                 {SessionUIBehavior::SphereTimer, true},
+                 {SessionUIBehavior::All, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.display));
+        launch();
+        settings().setSessionUIDisplay(c.display);
+        sim().frame();
+        sim().tap("startBttn");
+        sim().advance(AppControl::TIME_BEFORE_DIM + UIController::DIM_FADE_DURATION + 0.5);
+        ASSERT_TRUE(app().uiDimmed());
+        EXPECT_EQ(app().topHUDCtrl->counterShown(), c.counterShows);
+        int wakes = 0;
+        int secondWakes = 0;
+        std::optional<float> lastWake;
+        for (int i = 0; i < 60 * 20; ++i) {
+            sim().frame();
+            if (sim().scene().hasWork()) continue;
+            const std::optional<float> wake = sim().scene().nextWakeTime();
+            ASSERT_TRUE(wake.has_value());
+            if (wake == lastWake) continue;
+            lastWake = wake;
+            ++wakes;
+            if (*wake != *breather().phaseEndTime()) ++secondWakes;
+        }
+        if (c.counterShows) {
+            EXPECT_GE(secondWakes, 15) << "one a second, but for those that fall on a phase's end";
+        } else {
+            EXPECT_EQ(secondWakes, 0);
+            EXPECT_GE(wakes, 3) << "the phases' ends";
+            // Touched, the top comes back showing the time at once.
+            sim().touchNextFrame({Touch{0, {500, 500}, {0, 0}, 0.016f, TouchPhase::Began}});
+            sim().frame();
+            EXPECT_TRUE(app().topHUDCtrl->counterShown());
+            EXPECT_TRUE(app().topHUDCtrl->showsElapsed(app().sessionTotalElapsedTime()));
+        }
+    }
 }
 
 }  // namespace
