@@ -7,6 +7,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
 #include "text/spoken_time.hpp"
+#include "text/text_format.hpp"
 
 namespace tobrel {
 
@@ -15,10 +16,8 @@ namespace {
 constexpr const char* ANNOUNCE_STEP = "announceStep";
 constexpr const char* CLEAR = "clear";
 
-std::string fill(std::string pattern, const std::string& value) {
-    const auto at = pattern.find("{0}");
-    if (at != std::string::npos) pattern.replace(at, 3, value);
-    return pattern;
+std::string fill(const std::string& pattern, const std::string& value) {
+    return fillPlaceholder(pattern, 0, value);
 }
 
 }  // namespace

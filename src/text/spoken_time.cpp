@@ -23,13 +23,14 @@ std::string spokenSeconds(const Lang& lang, float seconds) {
     const bool french = lang.currentLanguage() == SupportedLanguage::French;
     // French counts below two in the singular, English only one itself.
     const bool singular = french ? seconds < 2.0f : seconds == 1.0f;
-    return fill(lang.getString(singular ? "a11y_second" : "a11y_seconds"), 0,
-                formatGeneral(seconds, lang.decimalSeparator()));
+    return fillPlaceholder(lang.getString(singular ? "a11y_second" : "a11y_seconds"), 0,
+                           formatGeneral(seconds, lang.decimalSeparator()));
 }
 
 std::string spokenLengthWithSteady(const Lang& lang, int rampSeconds, int steadySeconds) {
-    return fill(fill(lang.getString("a11y_length_with_steady"), 0, spokenTime(lang, rampSeconds)), 1,
-                spokenTime(lang, steadySeconds));
+    return fillPlaceholder(
+        fillPlaceholder(lang.getString("a11y_length_with_steady"), 0, spokenTime(lang, rampSeconds)), 1,
+        spokenTime(lang, steadySeconds));
 }
 
 std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds) {
