@@ -180,7 +180,7 @@ void Scene::build() {
     auto& centerText = w.add<Label>("centerText");
     auto& rightLabelText = w.add<Label>("rightLabelText");
     auto& rightText = w.add<Label>("rightText");
-    w.add<OpacityGroup>("hud");
+    auto& hudGroup = w.add<OpacityGroup>("hud");
     auto& startBttn = w.add<Button>("startBttn");
     auto& startBttnIcon = w.add<Image>("startBttnIcon");
     auto& stopBttn = w.add<Button>("stopBttn");
@@ -206,6 +206,14 @@ void Scene::build() {
     auto& twitterButton = w.add<Button>("twitterButton");
     auto& emailButton = w.add<Button>("emailButton");
     breatherGroup.setInteractable(false);
+    // The controls fade with the bar they sit in: a dimmed group ignores them.
+    for (Button* control :
+         {&quitButton, &audioSwitchButton, &infoPanelButton, &helpLayerButton, &helpButton}) {
+        control->setGroup(&topHUDGroup);
+    }
+    for (Button* control : {&lockButton, &stopBttn, &startBttn, &shareBttn, &vibrationButton}) {
+        control->setGroup(&hudGroup);
+    }
 
     // The toast starts hidden and lets touches through.
     messageBoxGroup.setAlpha(0.0f);
@@ -217,9 +225,11 @@ void Scene::build() {
     helpLayerFullScreenButton.setInteractable(false);
     modeText.setAlpha(0.0f);
     auto& nightDisplayButton = w.add<Button>("nightDisplayButton");
+    nightDisplayButton.setGroup(&hudGroup);
 
     // The settings panel: a main page and three sub-pages that slide in from the right.
     auto& settingsButton = w.add<Button>("settingsButton");
+    settingsButton.setGroup(&topHUDGroup);
     auto& settingsButtonAnimator = w.add<Animator>("settingsButtonAnimator");
     auto& settingsPanel = w.add<Node>("settingsPanel");
     auto& settingsPanelAnimator = w.add<Animator>("settingsPanelAnimator");
@@ -275,6 +285,9 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
+    // The sliders of positions and of 25 ms lengths move in whole steps, like the page's.
+    for (Slider* slider : {&ratioSlider, &inhaleSlider, &exhaleSlider, &endSessionSlider})
+        slider->setWholeNumbers(true);
     for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
                                                           &audioButton,          &displayButton,
                                                           &vibrationsButton,     &audioBackButton,
@@ -353,6 +366,7 @@ void Scene::build() {
     infoPanel.modeSelector = &modeSelector;
     infoPanel.reviewPageAndroid = outbound::REVIEW_PAGE_ANDROID;
     infoPanel.reviewPageIPhone = outbound::REVIEW_PAGE_IPHONE;
+    infoPanel.reviewPageOther = outbound::REVIEW_PAGE_OTHER;
     for (Button* link : {&facebookButton, &twitterButton, &emailButton})
         link->setGroup(infoPanel.infoPanelGroup);
 
@@ -390,6 +404,8 @@ void Scene::build() {
         modeButton.button = &w.add<Button>(stem + "ModeButton");
         modeButton.image = &w.add<Image>(stem + "ModeImage");
         modeButton.button->setGroup(modeButton.group);
+        // The selector sits above the bottom bar and fades with it.
+        modeButton.group->setGroup(&hudGroup);
         modeButton.transform->setLocalPosition(
             {0.0f, static_cast<float>(modeSelector.modeButtonYPositions[m.mode])});
         modeButton.button->onClick = {[&modeButton] { modeButton.onButtonClicked(); }};
@@ -486,6 +502,7 @@ void Scene::build() {
     // The journal page: a text panel with the streaks, two bar charts, the totals and the last
     // sessions, opened by a button of its own and from the settings panel's main page.
     auto& journalButton = w.add<Button>("journalButton");
+    journalButton.setGroup(&topHUDGroup);
     auto& settingsJournalButton = w.add<Button>("settingsJournalButton");
     settingsJournalButton.setGroup(&settingsGroup);
     auto& journalPanel = addComponent<JournalPanelController>(c, ctx, "JournalPanel");
@@ -545,6 +562,7 @@ void Scene::build() {
     app.facebookPage = outbound::FACEBOOK_PAGE;
     app.twitterPage = outbound::TWITTER_PAGE;
     app.contactEmail = outbound::CONTACT_EMAIL;
+    app.appPage = outbound::APP_PAGE;
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
     app.announcer = &announcer;
@@ -557,8 +575,10 @@ void Scene::build() {
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
+    breather.defaultColor = UserSettings::DEFAULT_BREATHER_COLOR;
     background.coloredElement = &mainBackground;
     background.colors = BACKGROUND_COLORS;
+    background.defaultColor = UserSettings::DEFAULT_BACKGROUND_COLOR;
 
     topHUD.progressBar = &progressBar;
     topHUD.steadyDurBar = &steadyDurBar;
@@ -807,6 +827,7 @@ void Scene::build() {
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
+    m_modeSelector = &modeSelector;
     m_heart = &heart;
 }
 
@@ -911,6 +932,16 @@ bool Scene::pointerUp(const std::string& widget) {
     Widget* target = m_widgets.find(widget);
     if (target == nullptr) return false;
     target->pointerUp();
+    return true;
+}
+
+bool Scene::keyPressed() {
+    return m_appControl != nullptr && m_appControl->keyPressed();
+}
+
+bool Scene::escapePressed() {
+    if (m_modeSelector == nullptr || !m_modeSelector->isOpen) return false;
+    m_modeSelector->close();
     return true;
 }
 

@@ -31,8 +31,10 @@ public:
     // The system language's English name: "French", "English", "German"...
     virtual std::string systemLanguage() const = 0;
     virtual void openUrl(const std::string& url) = 0;
-    // `done` is told how the share ended, possibly in a later frame.
-    virtual void shareText(const std::string& text, std::function<void(ShareOutcome)> done) = 0;
+    // Shares `text` with the address `url` (empty: none); `done` is told how the share
+    // ended, possibly in a later frame.
+    virtual void shareText(const std::string& text, const std::string& url,
+                           std::function<void(ShareOutcome)> done) = 0;
     // Hands a file to the user: the share sheet with the file where the system can share one,
     // else a download. `done` is told how it ended, possibly in a later frame.
     virtual void exportFile(const std::string& name, const std::string& mimeType, const std::string& content,

@@ -24,17 +24,10 @@ std::string fill(const std::string& pattern, const std::string& value) {
 
 void Announcer::start() {
     m_app = Singleton<AppControl>::instance(context());
-    if (m_app != nullptr) {
-        m_app->OnSessionCompleted.subscribe(this, [this] {
-            if (const Lang* lang = Singleton<Lang>::instance(context()))
-                announce(lang->getString("a11y_complete"));
-        });
-    }
 }
 
 void Announcer::onDestroy() {
     context().delayedCalls.cancelAll(this);
-    if (m_app != nullptr) m_app->OnSessionCompleted.unsubscribe(this);
 }
 
 void Announcer::stepped(SwipeDirection axis, int touches) {

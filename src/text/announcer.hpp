@@ -9,8 +9,9 @@ class AppControl;
 class Label;
 
 // What a screen reader is told without being asked: a change of the rhythm or of the length
-// once it has settled ("5.75 breaths per minute", "Session length 6 minutes"), and the end of
-// a session. The announcement is a polite live region's text, in the interface language.
+// once it has settled ("5.75 breaths per minute", "Session length 6 minutes"). The
+// announcement is a polite live region's text, in the interface language. (The end of a
+// session is told by its message, in the toast, which is a live region too.)
 class Announcer : public Component {
 public:
     // A change is told once no step has followed it for this long: a run of flicks or of

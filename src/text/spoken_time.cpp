@@ -33,6 +33,10 @@ std::string spokenLengthWithSteady(const Lang& lang, int rampSeconds, int steady
         spokenTime(lang, steadySeconds));
 }
 
+std::string sessionCompleteMessage(const Lang& lang, int seconds) {
+    return fillPlaceholder(lang.getString("msg_session_complete"), 0, spokenTime(lang, seconds));
+}
+
 std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds) {
     return fillPlaceholder(
         fillPlaceholder(lang.getString("a11y_progress_value"), 0, spokenTime(lang, elapsedSeconds)), 1,

@@ -17,6 +17,9 @@ std::string spokenSeconds(const Lang& lang, float seconds);
 // A Target session's length: "5 minutes, plus 1 minute steady".
 std::string spokenLengthWithSteady(const Lang& lang, int rampSeconds, int steadySeconds);
 
+// "Session complete · 5 minutes": the message at the end of a session of `seconds`.
+std::string sessionCompleteMessage(const Lang& lang, int seconds);
+
 // "{0} of {1}" with both times spoken: a progress bar's value.
 std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds);
 

@@ -91,9 +91,11 @@ test('a settled change of the rhythm or the length is announced once, and so is 
   await app.advance(1200);
   assert.equal(await announcement.textContent(), 'Session length 4 minutes');
 
+  // The end of a session is told by its message, in the toast, a live region too.
   await app.tap('startBttn');
   await app.advance(4 * 60 * 1000 + 500);
-  assert.equal(await announcement.textContent(), stringOf('English', 'a11y_complete'));
+  assert.equal(await app.widget('messageBox').getAttribute('aria-live'), 'polite');
+  assert.equal(await app.text('messageText'), stringOf('English', 'msg_session_complete').replace('{0}', '4 minutes'));
 });
 
 test("Target mode's arrow and steady part, and Advanced mode's seconds, are read in words", async () => {

@@ -28,6 +28,7 @@ const emscriptenLibrary = {
   HEAPF32: 'readonly', HEAPF64: 'readonly', HEAP32: 'readonly', HEAPU8: 'readonly', HEAPU32: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
   TobrelAudio: 'readonly', TobrelExport: 'readonly', TobrelFrame: 'readonly', TobrelHeart: 'readonly',
+  TobrelHistory: 'readonly',
   TobrelInput: 'readonly', TobrelScreen: 'readonly', TobrelStorage: 'readonly', TobrelSystem: 'readonly',
   TobrelWidgets: 'readonly',
   // The page's own: the database connection its first script opens (web/js/early.js).

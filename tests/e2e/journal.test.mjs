@@ -57,6 +57,13 @@ test('a session shows on the journal page, a dialog whose charts have words', as
   await app.page.keyboard.press('Escape');
   await app.advance(400);
   assert.equal(await app.panelOpen('journalPanel'), false);
+  // So does the back gesture, which leaves the app where it was.
+  const appUrl = app.page.url();
+  await openJournal(app);
+  await app.page.goBack();
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalPanel'), false);
+  assert.equal(app.page.url(), appUrl);
   assert.deepEqual(app.consoleErrors, []);
 });
 

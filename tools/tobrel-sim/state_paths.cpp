@@ -371,6 +371,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "helpLayer") return helpLayer(control);
     if (path == "openedAddresses") return app.host().system.openedUrls();
     if (path == "sharedTexts") return app.host().system.sharedTexts();
+    if (path == "sharedUrls") return app.host().system.sharedUrls();
     if (path == "audio.sources") return audioSources(app);
     if (path == "audio.set") return audioSet(app);
     if (path == "audio.events") return audioEvents(app);
@@ -445,6 +446,7 @@ json readAll(sim::SimApp& app) {
                              "helpLayer",
                              "openedAddresses",
                              "sharedTexts",
+                             "sharedUrls",
                              "localTime",
                              "journalPage",
                              "exportedFiles",

@@ -207,8 +207,10 @@ public:
     std::string systemLanguage() const override { return m_language; }
     void openUrl(const std::string& url) override { m_opened.push_back(url); }
     // Shares at once with the outcome set by setShareOutcome (Shared by default).
-    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override {
+    void shareText(const std::string& text, const std::string& url,
+                   std::function<void(ShareOutcome)> done) override {
         m_shared.push_back(text);
+        m_sharedUrls.push_back(url);
         if (done) done(m_shareOutcome);
     }
     // Exports at once with the outcome set by setExportOutcome (Saved by default).
@@ -230,6 +232,7 @@ public:
     void setCanQuit(bool canQuit) { m_canQuit = canQuit; }
     const std::vector<std::string>& openedUrls() const { return m_opened; }
     const std::vector<std::string>& sharedTexts() const { return m_shared; }
+    const std::vector<std::string>& sharedUrls() const { return m_sharedUrls; }
     bool quitRequested() const { return m_quitRequested; }
 
 private:
@@ -237,6 +240,7 @@ private:
     std::string m_language = "English";
     std::vector<std::string> m_opened;
     std::vector<std::string> m_shared;
+    std::vector<std::string> m_sharedUrls;
     ShareOutcome m_shareOutcome = ShareOutcome::Shared;
     std::vector<ExportedFile> m_exported;
     ExportOutcome m_exportOutcome = ExportOutcome::Saved;

@@ -78,10 +78,11 @@ void WebSystem::openUrl(const std::string& url) {
     }
 }
 
-void WebSystem::shareText(const std::string& text, std::function<void(ShareOutcome)> done) {
+void WebSystem::shareText(const std::string& text, const std::string& url,
+                          std::function<void(ShareOutcome)> done) {
     const int id = m_nextShare++;
     if (done) m_pendingShares[id] = std::move(done);
-    tobrel_js_system_share(text.c_str(), id);
+    tobrel_js_system_share(text.c_str(), url.c_str(), id);
 }
 
 void WebSystem::shareDone(int id, ShareOutcome outcome) {

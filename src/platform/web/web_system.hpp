@@ -32,7 +32,8 @@ public:
     PlatformKind platform() const override;
     std::string systemLanguage() const override;
     void openUrl(const std::string& url) override;
-    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override;
+    void shareText(const std::string& text, const std::string& url,
+                   std::function<void(ShareOutcome)> done) override;
     void exportFile(const std::string& name, const std::string& mimeType, const std::string& content,
                     std::function<void(ExportOutcome)> done) override;
     // The page's answer to export request `id`.

@@ -26,7 +26,7 @@ protected:
     }
     JournalPanelController& page() { return component<JournalPanelController>(); }
     Journal& journal() { return *app().journal; }
-    void press(const char* control) { ASSERT_TRUE(sim().tap(control)) << control; }
+    void press(const char* control) { ASSERT_TRUE(SimFixture::press(control)) << control; }
     std::string text(const char* label) { return widget<Label>(label).text(); }
     // A stopped session of `seconds` on the given wall clock.
     void practise(const char* start, double seconds) {

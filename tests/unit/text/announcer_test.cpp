@@ -77,17 +77,17 @@ TEST_F(AnnouncerTest, FrenchWordsAndNumbers) {
     EXPECT_EQ(told(), "5,75 respirations par minute");
 }
 
-TEST_F(AnnouncerTest, TheEndOfASessionIsToldAndTheSameWordsCanBeToldAgain) {
-    settings().setDuration(60);
-    applySettings();
-    for (int session = 0; session < 2; ++session) {
-        sim().tap("startBttn");
-        sim().advance(61.0);
-        EXPECT_EQ(told(), "Session complete") << session;
-        sim().advance(Announcer::CLEAR_SECONDS);
-        EXPECT_EQ(told(), "") << session;
-        sim().tap("stopBttn");
-    }
+TEST_F(AnnouncerTest, TheToldWordsAreClearedSoThatTheSameCanBeToldAgain) {
+    sim().keyStep(SwipeDirection::Vertical, true);
+    sim().advance(Announcer::SETTLE_SECONDS + 0.1);
+    EXPECT_EQ(told(), "5.75 breaths per minute");
+    sim().advance(Announcer::CLEAR_SECONDS);
+    EXPECT_EQ(told(), "");
+    // Up and down again: the same value, told anew.
+    sim().keyStep(SwipeDirection::Vertical, true);
+    sim().keyStep(SwipeDirection::Vertical, false);
+    sim().advance(Announcer::SETTLE_SECONDS + 0.1);
+    EXPECT_EQ(told(), "5.75 breaths per minute");
 }
 
 TEST_F(AnnouncerTest, TheRampOfATargetSessionIsNotToldAsItMoves) {
