@@ -133,7 +133,7 @@ test('every help page opens at its top, however far the user scrolled the one be
     await toBottom();
     await app.tap('infoPanelRightBttn');
     await app.advance(300);
-    assert.ok((await app.text('infoPanelText')).startsWith(`Help ${page} of 4`));
+    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
     assert.equal(await atTop(), 0, `page ${page}`);
   }
   // Closed at the bottom of its last page, the help opens again at that page's top.
