@@ -5,6 +5,8 @@
 #include "app/outbound_addresses.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_switch_button.hpp"
+#include "audio/now_playing_controller.hpp"
+#include "audio/screen_off_guidance_row.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
@@ -21,6 +23,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "platform/toolkit/trace.hpp"
 #include "text/accessible_names.hpp"
+#include "text/announcer.hpp"
 #include "text/gui_text_localize.hpp"
 #include "text/info_panel_controller.hpp"
 #include "text/text_panel_controller.hpp"
@@ -113,7 +116,7 @@ T& addComponent(ComponentRegistry& components, Context& context, const std::stri
     return components.add(std::make_unique<T>(context), objectName);
 }
 
-// A text panel's widgets, named PREFIX + "Group", "Scroll", "Text" and, for each button
+// A text panel's widgets, named PREFIX + "Group", "Scroll", "Title", "Text" and, for each button
 // position given, PREFIX + "LeftBttn" (and its label PREFIX + "LeftBttnText")...
 void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::string& prefix,
                     std::initializer_list<ButtonPosition> buttons) {
@@ -126,6 +129,7 @@ void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::st
     panel.infoPanelGroup = &group;
     panel.panelAnimator = &root;
     panel.scrollViewRect = &w.add<ScrollView>(prefix + "Scroll");
+    panel.titleText = &w.add<Label>(prefix + "Title");
     panel.infoPanelText = &w.add<Label>(prefix + "Text");
     for (ButtonPosition position : buttons) {
         const char* side = position == ButtonPosition::Left     ? "LeftBttn"
@@ -253,6 +257,8 @@ void Scene::build() {
     auto& expText = w.add<Label>("expText");
     auto& versionNameText = w.add<Label>("versionNameText");
     auto& playEndSessionSoundToggle = w.add<Toggle>("playEndSessionSoundToggle");
+    auto& screenOffGuidanceToggle = w.add<Toggle>("screenOffGuidanceToggle");
+    auto& screenOffGuidanceNote = w.add<Label>("screenOffGuidanceNote");
     auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
     auto& breatherToggle = w.add<Toggle>("breatherToggle");
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
@@ -298,7 +304,7 @@ void Scene::build() {
                                                           &endPhaseToggle,       &endSessionToggle,
                                                           &inhaleSlider,         &exhaleSlider,
                                                           &endSessionSlider,     &iPhoneVibrationTypeDropdown,
-                                                          &phaseWordToggle}) {
+                                                          &phaseWordToggle,      &screenOffGuidanceToggle}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -338,6 +344,8 @@ void Scene::build() {
     auto& app = addComponent<AppControl>(c, ctx, "AppControl");
     auto& breather = addComponent<Breather>(c, ctx, "Breather");
     auto& phaseWord = addComponent<PhaseWord>(c, ctx, "PhaseWord");
+    auto& screenOffRow = addComponent<ScreenOffGuidanceRow>(c, ctx, "ScreenOffGuidanceRow");
+    auto& nowPlaying = addComponent<NowPlayingController>(c, ctx, "NowPlayingController");
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
@@ -347,6 +355,8 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& announcer = addComponent<Announcer>(c, ctx, "Announcer");
+    announcer.announcement = &w.add<Label>("announcement");
     auto& messageBox = addComponent<MessageBox>(c, ctx, "MessageBox");
     auto& helpLayer = addComponent<HelpLayer>(c, ctx, "HelpLayer");
     auto& infoPanel = addComponent<InfoPanelController>(c, ctx, "InfoPanel");
@@ -372,7 +382,9 @@ void Scene::build() {
     messageBox.messageText = &messageText;
 
     for (const char* overlay : {"normalHelpOverlay", "targetHelpOverlay", "advancedHelpOverlay"}) {
-        w.add<OpacityGroup>(overlay).setAlpha(0.0f);
+        auto& group = w.add<OpacityGroup>(overlay);
+        group.setAlpha(0.0f);
+        group.setShown(false);
     }
     helpLayer.normalOverlay = w.find<OpacityGroup>("normalHelpOverlay");
     helpLayer.targetOverlay = w.find<OpacityGroup>("targetHelpOverlay");
@@ -469,6 +481,7 @@ void Scene::build() {
         {"label_inhale_percent", "label_inhale_percent"},
         {"label_exhale_percent", "label_exhale_percent"},
         {"label_end_session_sound", "label_end_session_sound"},
+        {"label_screen_off_guidance", "label_screen_off_guidance"},
         {"label_session_display", "label_session_display"},
         {"label_show_breather", "label_show_breather"},
         {"label_show_limits", "label_show_limits"},
@@ -550,6 +563,7 @@ void Scene::build() {
     noRatioLocalize.localizeKey = "label_no_ratio";
     localizedLabels.push_back(&noRatioLocalize);
 
+    app.startBttn = &startBttn;
     app.stopBttn = &stopBttn;
     app.shareBttn = &shareBttn;
     app.lockButton = &lockButton;
@@ -569,12 +583,15 @@ void Scene::build() {
     app.appPage = outbound::APP_PAGE;
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
+    app.announcer = &announcer;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
     phaseWord.phaseText = &phaseText;
     phaseWord.breather = &breather;
     phaseWord.toggle = &phaseWordToggle;
+    screenOffRow.toggle = &screenOffGuidanceToggle;
+    screenOffRow.note = &screenOffGuidanceNote;
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
@@ -751,13 +768,13 @@ void Scene::build() {
         {&helpButton, "a11y_help"},
         {&quitButton, "a11y_quit"},
         {&vibrationButton, "a11y_vibration"},
+        {&audioSwitchButton, "a11y_sound"},
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
         {&helpLayerButton, "a11y_help_layer"},
         {&modeSelectorNode, "a11y_mode"},
         {&helpLayerFullScreenButton, "a11y_close"},
-        {&messageBoxButton, "a11y_message"},
         {&emailButton, "a11y_email"},
         {&facebookButton, "a11y_facebook"},
         {&twitterButton, "a11y_twitter"},
@@ -840,6 +857,8 @@ void Scene::build() {
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
     phaseWordToggle.onValueChanged = {[&phaseWord](bool on) { phaseWord.showPhaseWord(on); }};
+    screenOffGuidanceToggle.onValueChanged = {
+        [&screenOffRow](bool on) { screenOffRow.setGuideWithScreenOff(on); }};
     vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
     endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
     endSessionToggle.onValueChanged = {
@@ -869,11 +888,13 @@ void Scene::build() {
                     &app,
                     &breather,
                     &phaseWord,
+                    &screenOffRow,
                     &audioMgr,
                     &background,
                     &topHUD,
                     &freqDispl,
                     &accessible,
+                    &announcer,
                     &startCtrl,
                     &unlockLabelText,
                     &audioSwitch,
@@ -891,8 +912,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app,          &audioMgr,     &phaseWord, &infoPanel,
-                     &privacyPanel, &journalPanel, &heart,     &resonanceTest};
+    m_updateOrder = {&app,       &audioMgr,     &phaseWord,    &screenOffRow, &nowPlaying,
+                     &infoPanel, &privacyPanel, &journalPanel, &heart,        &resonanceTest};
     // The resonance test after the hub: it saves the settings once more, with the user's rhythm.
     m_backgroundOrder = {&app, &audioMgr, &startCtrl, &resonanceTest};
     m_appControl = &app;
