@@ -11,8 +11,14 @@ namespace tobrel::outbound {
 // Where a user leaves a review: the project's own page stands in for both stores.
 inline constexpr const char* REVIEW_PAGE_ANDROID = "https://tobrel.example.org/review";
 inline constexpr const char* REVIEW_PAGE_IPHONE = "https://tobrel.example.org/review";
-inline constexpr const char* FACEBOOK_PAGE = "https://www.facebook.com/tobrel.example";
-inline constexpr const char* TWITTER_PAGE = "https://x.com/tobrel_example";
+// On any other device (a desktop browser) "yes" opens it too.
+inline constexpr const char* REVIEW_PAGE_OTHER = "https://tobrel.example.org/review";
+// The maker's social pages: placeholders on the reserved .example domain, since a handle on
+// a real network is anyone's to claim.
+inline constexpr const char* FACEBOOK_PAGE = "https://facebook.example/tobrel";
+inline constexpr const char* TWITTER_PAGE = "https://x.example/tobrel";
+// The app's own address, given with every share.
+inline constexpr const char* APP_PAGE = "https://tobrel.example.org/";
 // The address the privacy policy page gives for questions, too.
 inline constexpr const char* CONTACT_EMAIL = "tobrel@example.org";
 

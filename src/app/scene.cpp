@@ -15,6 +15,7 @@
 #include "haptics/vibrator.hpp"
 #include "heart/heart_controller.hpp"
 #include "journal/journal.hpp"
+#include "journal/journal_panel_controller.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "platform/toolkit/trace.hpp"
 #include "text/accessible_names.hpp"
@@ -177,7 +178,7 @@ void Scene::build() {
     auto& centerText = w.add<Label>("centerText");
     auto& rightLabelText = w.add<Label>("rightLabelText");
     auto& rightText = w.add<Label>("rightText");
-    w.add<OpacityGroup>("hud");
+    auto& hudGroup = w.add<OpacityGroup>("hud");
     auto& startBttn = w.add<Button>("startBttn");
     auto& startBttnIcon = w.add<Image>("startBttnIcon");
     auto& stopBttn = w.add<Button>("stopBttn");
@@ -203,6 +204,14 @@ void Scene::build() {
     auto& twitterButton = w.add<Button>("twitterButton");
     auto& emailButton = w.add<Button>("emailButton");
     breatherGroup.setInteractable(false);
+    // The controls fade with the bar they sit in: a dimmed group ignores them.
+    for (Button* control :
+         {&quitButton, &audioSwitchButton, &infoPanelButton, &helpLayerButton, &helpButton}) {
+        control->setGroup(&topHUDGroup);
+    }
+    for (Button* control : {&lockButton, &stopBttn, &startBttn, &shareBttn, &vibrationButton}) {
+        control->setGroup(&hudGroup);
+    }
 
     // The toast starts hidden and lets touches through.
     messageBoxGroup.setAlpha(0.0f);
@@ -214,9 +223,11 @@ void Scene::build() {
     helpLayerFullScreenButton.setInteractable(false);
     modeText.setAlpha(0.0f);
     auto& nightDisplayButton = w.add<Button>("nightDisplayButton");
+    nightDisplayButton.setGroup(&hudGroup);
 
     // The settings panel: a main page and three sub-pages that slide in from the right.
     auto& settingsButton = w.add<Button>("settingsButton");
+    settingsButton.setGroup(&topHUDGroup);
     auto& settingsButtonAnimator = w.add<Animator>("settingsButtonAnimator");
     auto& settingsPanel = w.add<Node>("settingsPanel");
     auto& settingsPanelAnimator = w.add<Animator>("settingsPanelAnimator");
@@ -272,6 +283,9 @@ void Scene::build() {
     }
     ratioSlider.setRange(static_cast<float>(UserSettings::MIN_RATIO_SLIDER_POSITION),
                          static_cast<float>(UserSettings::MAX_RATIO_SLIDER_POSITION));
+    // The sliders of positions and of 25 ms lengths move in whole steps, like the page's.
+    for (Slider* slider : {&ratioSlider, &inhaleSlider, &exhaleSlider, &endSessionSlider})
+        slider->setWholeNumbers(true);
     for (Widget* inPanel : std::initializer_list<Widget*>{&settingsCloseButton,  &privacyPolicyButton,
                                                           &audioButton,          &displayButton,
                                                           &vibrationsButton,     &audioBackButton,
@@ -348,6 +362,7 @@ void Scene::build() {
     infoPanel.modeSelector = &modeSelector;
     infoPanel.reviewPageAndroid = outbound::REVIEW_PAGE_ANDROID;
     infoPanel.reviewPageIPhone = outbound::REVIEW_PAGE_IPHONE;
+    infoPanel.reviewPageOther = outbound::REVIEW_PAGE_OTHER;
     for (Button* link : {&facebookButton, &twitterButton, &emailButton})
         link->setGroup(infoPanel.infoPanelGroup);
 
@@ -383,6 +398,8 @@ void Scene::build() {
         modeButton.button = &w.add<Button>(stem + "ModeButton");
         modeButton.image = &w.add<Image>(stem + "ModeImage");
         modeButton.button->setGroup(modeButton.group);
+        // The selector sits above the bottom bar and fades with it.
+        modeButton.group->setGroup(&hudGroup);
         modeButton.transform->setLocalPosition(
             {0.0f, static_cast<float>(modeSelector.modeButtonYPositions[m.mode])});
         modeButton.button->onClick = {[&modeButton] { modeButton.onButtonClicked(); }};
@@ -463,6 +480,12 @@ void Scene::build() {
         {"label_vibrate_duration_end_exhale", "label_vibrate_duration_end_exhale"},
         {"label_vibrate_duration_end_session", "label_vibrate_duration_end_session"},
         {"label_vibration_kind", "label_vibration_kind"},
+        {"settingsJournalLabel", "label_journal"},
+        {"journalTitle", "label_journal"},
+        {"journalWeekTitle", "label_journal_week"},
+        {"journalWeeksTitle", "label_journal_weeks"},
+        {"journalRecentTitle", "label_journal_recent"},
+        {"journalEmptyText", "journal_empty"},
     };
     for (const auto& [name, id] : LABELS) {
         auto& localize = addComponent<GUITextLocalize>(c, ctx, name);
@@ -470,6 +493,48 @@ void Scene::build() {
         localize.localizeKey = id;
         localizedLabels.push_back(&localize);
     }
+    // The journal page: a text panel with the streaks, two bar charts, the totals and the last
+    // sessions, opened by a button of its own and from the settings panel's main page.
+    auto& journalButton = w.add<Button>("journalButton");
+    journalButton.setGroup(&topHUDGroup);
+    auto& settingsJournalButton = w.add<Button>("settingsJournalButton");
+    settingsJournalButton.setGroup(&settingsGroup);
+    auto& journalPanel = addComponent<JournalPanelController>(c, ctx, "JournalPanel");
+    buildTextPanel(w, journalPanel, "journalPanel",
+                   {ButtonPosition::Left, ButtonPosition::Center, ButtonPosition::Right});
+    journalPanel.helpButton = &helpButton;
+    journalPanel.settingsButton = &settingsButton;
+    journalPanel.journal = &journal;
+    journalPanel.messageBox = &messageBox;
+    journalPanel.breatherImage = &breatherImage;
+    journalPanel.streakLabel = &w.add<Label>("journalStreakText");
+    journalPanel.totalsLabel = &w.add<Label>("journalTotalsText");
+    journalPanel.emptyLabel = w.find<Label>("journalEmptyText");
+    journalPanel.weekChart = &w.add<Image>("journalWeekChart");
+    journalPanel.weeksChart = &w.add<Image>("journalWeeksChart");
+    for (std::size_t i = 0; i < journalPanel.dayBars.size(); ++i) {
+        journalPanel.dayBars[i] = &w.add<Slider>(numbered("journalDayBar", i));
+        journalPanel.dayBars[i]->setInteractable(false);
+        journalPanel.dayLabels[i] = &w.add<Label>(numbered("journalDayLabel", i));
+    }
+    for (std::size_t i = 0; i < journalPanel.weekBars.size(); ++i) {
+        journalPanel.weekBars[i] = &w.add<Slider>(numbered("journalWeekBar", i));
+        journalPanel.weekBars[i]->setInteractable(false);
+    }
+    for (std::size_t i = 0; i < journalPanel.recentSessions.size(); ++i) {
+        journalPanel.recentSessions[i] = &w.add<Label>(numbered("journalSession", i));
+    }
+    journal.setOnChanged([&journalPanel] {
+        if (journalPanel.isOpen()) journalPanel.refresh();
+    });
+    journalButton.onClick = {[&journalPanel] { journalPanel.openJournal(); }};
+    // Like the privacy link: the settings panel closes and the page opens in its place.
+    settingsJournalButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); },
+                                     [&journalPanel] { journalPanel.openJournal(); }};
+    journalPanel.leftBttn.button->onClick = {[&journalPanel] { journalPanel.leftPressed(); }};
+    journalPanel.centerBttn.button->onClick = {[&journalPanel] { journalPanel.centerPressed(); }};
+    journalPanel.rightBttn.button->onClick = {[&journalPanel] { journalPanel.rightPressed(); }};
+
     auto& noRatioLocalize = addComponent<GUITextLocalize>(c, ctx, "NoRatioText");
     noRatioLocalize.label = &noRatioText;
     noRatioLocalize.localizeKey = "label_no_ratio";
@@ -491,6 +556,7 @@ void Scene::build() {
     app.facebookPage = outbound::FACEBOOK_PAGE;
     app.twitterPage = outbound::TWITTER_PAGE;
     app.contactEmail = outbound::CONTACT_EMAIL;
+    app.appPage = outbound::APP_PAGE;
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
@@ -502,8 +568,10 @@ void Scene::build() {
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
+    breather.defaultColor = UserSettings::DEFAULT_BREATHER_COLOR;
     background.coloredElement = &mainBackground;
     background.colors = BACKGROUND_COLORS;
+    background.defaultColor = UserSettings::DEFAULT_BACKGROUND_COLOR;
 
     topHUD.progressBar = &progressBar;
     topHUD.steadyDurBar = &steadyDurBar;
@@ -524,6 +592,7 @@ void Scene::build() {
 
     bottomHUD.infoPanelButton = &infoPanelButton;
     bottomHUD.helpButton = &helpButton;
+    bottomHUD.journalButton = &journalButton;
     bottomHUD.quitButton = &quitButton;
     bottomHUD.vibrationButton = &vibrationButton;
     bottomHUD.audioSwitchButton = &audioSwitch;
@@ -634,6 +703,7 @@ void Scene::build() {
         {&twitterButton, "a11y_twitter"},
         {&nightDisplayButton, "a11y_night_display"},
         {&settingsButton, "a11y_settings"},
+        {&journalButton, "a11y_journal"},
         {&settingsCloseButton, "a11y_close"},
         {&audioBackButton, "back"},
         {&displayBackButton, "back"},
@@ -719,7 +789,7 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     // The text panels prepare themselves (buttons off, hidden) before AppControl's start
     // opens the launch page; the mode selector folds first, since a page opening folds it.
-    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel};
+    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel, &journalPanel};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder = {&modeSelector,
                     &app,
@@ -745,10 +815,11 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &heart};
+    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &journalPanel, &heart};
     m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
+    m_modeSelector = &modeSelector;
     m_heart = &heart;
 }
 
@@ -853,6 +924,16 @@ bool Scene::pointerUp(const std::string& widget) {
     Widget* target = m_widgets.find(widget);
     if (target == nullptr) return false;
     target->pointerUp();
+    return true;
+}
+
+bool Scene::keyPressed() {
+    return m_appControl != nullptr && m_appControl->keyPressed();
+}
+
+bool Scene::escapePressed() {
+    if (m_modeSelector == nullptr || !m_modeSelector->isOpen) return false;
+    m_modeSelector->close();
     return true;
 }
 

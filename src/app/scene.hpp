@@ -16,6 +16,7 @@ namespace tobrel {
 
 class AppControl;
 class Breather;
+class ModeSelector;
 class Component;
 class HeartController;
 
@@ -58,8 +59,13 @@ public:
     bool setDropdown(const std::string& widget, int value);
     bool pointerDown(const std::string& widget);
     bool pointerUp(const std::string& widget);
-    // A rhythm step from a key or the mouse wheel (see AppControl::keyStep); false when
-    // none was made (a panel is open, the screen is locked).
+    // Any key (see AppControl::keyPressed); true when it only woke the dimmed controls.
+    bool keyPressed();
+    // The Escape key, where no panel or layer takes it: it folds the mode selector. Returns
+    // whether it did.
+    bool escapePressed();
+    // A rhythm step from a key or the mouse wheel (see AppControl::keyStep); false when the
+    // key was not used (a panel is open, the screen is locked).
     bool keyStep(SwipeDirection axis, bool increase);
 
     WidgetRegistry& widgets() { return m_widgets; }
@@ -85,6 +91,7 @@ private:
     std::vector<Component*> m_backgroundOrder;
     AppControl* m_appControl = nullptr;
     Breather* m_breather = nullptr;
+    ModeSelector* m_modeSelector = nullptr;
     HeartController* m_heart = nullptr;
     bool m_quit = false;
 };

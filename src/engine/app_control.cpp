@@ -16,6 +16,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/info_panel_controller.hpp"
 #include "text/lang.hpp"
+#include "text/spoken_time.hpp"
 #include "ui/bottom_hud_controller.hpp"
 #include "ui/help_layer.hpp"
 #include "ui/message_box.hpp"
@@ -123,7 +124,7 @@ void AppControl::update() {
     if (!m_screenLocked) {
         const int touches = host.input.touchCount();
         if (touches > 0 || host.input.primaryButtonDown()) userAction();
-        if ((touches == 1 || touches == 2) && !m_uiDimmed && m_allowSwipe) {
+        if ((touches == 1 || touches == 2) && !m_uiDimmed && swipesAllowed()) {
             m_swipes.swipeUpdate();
         }
         if (!m_allowSwipe && m_allowSwipeWhenFingerUp && touches == 0) {
@@ -150,7 +151,7 @@ void AppControl::update() {
         if (host.clock.frameCount() % 3 == 0 && topHUDCtrl != nullptr) {
             topHUDCtrl->update(m_sessionTotalElapsedTime);
         }
-        if (!m_uiDimmed && m_allowUIDim && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
+        if (!m_uiDimmed && dimAllowed() && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
             if (uiCtrl != nullptr) uiCtrl->dim();
             m_uiDimmed = true;
         }
@@ -197,7 +198,7 @@ std::optional<float> AppControl::wakeTime() const {
     const float elapsed = m_sessionTotalElapsedTime;
     float wake = std::min(*breather->phaseEndTime(), clock + (sessionLength() - elapsed));
     if (topHUDCtrl->counterShown()) wake = std::min(wake, clock + (std::floor(elapsed) + 1.0f - elapsed));
-    if (!m_uiDimmed && m_allowUIDim) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
+    if (!m_uiDimmed && dimAllowed()) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
     return wake;
 }
 
@@ -219,6 +220,15 @@ void AppControl::completeSession() {
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
     m_waitForAudioStoppedToSleep = true;
     if (journal != nullptr) journal->keepSession();
+    // The session is over: its controls are needed again, and a short message says so.
+    if (m_uiDimmed && !m_screenLocked) {
+        if (uiCtrl != nullptr) uiCtrl->unDim();
+        m_uiDimmed = false;
+    }
+    if (messageBox != nullptr && m_lang != nullptr) {
+        messageBox->showMessage(
+            sessionCompleteMessage(*m_lang, static_cast<int>(std::lround(sessionLength()))));
+    }
 }
 
 void AppControl::startButtonPressed() {
@@ -250,9 +260,16 @@ void AppControl::startButtonPressed() {
     }
 }
 
-bool AppControl::keyStep(SwipeDirection axis, bool increase) {
-    if (m_screenLocked || !m_allowSwipe) return false;
+bool AppControl::keyPressed() {
+    if (m_screenLocked) return false;
+    const bool wakes = m_uiDimmed && uiCtrl != nullptr && uiCtrl->dimsSomething();
     userAction();
+    return wakes;
+}
+
+bool AppControl::keyStep(SwipeDirection axis, bool increase) {
+    if (keyPressed()) return true;
+    if (m_screenLocked || !swipesAllowed()) return false;
     m_swipes.step(axis, increase);
     return true;
 }
@@ -362,25 +379,15 @@ void AppControl::updateShowBreather() {
 
 void AppControl::onTextPanelOpen() {
     if (m_openTextPanels++ > 0) return;
-    m_allowUIDimBeforePanels = m_allowUIDim;
-    m_allowSwipeBeforePanels = m_allowSwipe;
-    m_allowSwipeWhenFingerUpBeforePanels = m_allowSwipeWhenFingerUp;
     if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(false);
-    m_allowUIDim = false;
-    m_allowSwipe = false;
-    // No re-allow may fire under a panel; it waits again once the panels have gone.
-    m_allowSwipeWhenFingerUp = false;
 }
 
-// With a second panel still open, closing the first changes nothing; the last one
-// restores what the interface allowed before the first opened (the settings panel may
-// still hold swipes and dimming off under a help page).
+// With a second panel still open, closing the first changes nothing. The panels only hold
+// swipes and dimming off: what others allowed meanwhile (the settings panel closing under a
+// help page, the lock screen unlocking over one) takes effect once the last one has gone.
 void AppControl::onTextPanelClosed() {
     if (m_openTextPanels == 0 || --m_openTextPanels > 0) return;
     if (bottomHudCtrl != nullptr) bottomHudCtrl->enableInfoButtons(true);
-    m_allowUIDim = m_allowUIDimBeforePanels;
-    m_allowSwipe = m_allowSwipeBeforePanels;
-    m_allowSwipeWhenFingerUp = m_allowSwipeWhenFingerUpBeforePanels;
 }
 
 void AppControl::onModeChanged(Mode newMode) {
@@ -448,7 +455,9 @@ void AppControl::togglePlayEndSessionSound(bool play) {
 void AppControl::shareButtonPressed() {
     if (m_lang == nullptr) return;
     // Where the text went to the clipboard instead, or nowhere, the toast says so.
-    context().host.system.shareText(m_lang->getString("sharemsg"), [this](ShareOutcome outcome) {
+    // The address goes in the text too: many share targets (and the clipboard) keep only the text.
+    const std::string text = m_lang->getString("sharemsg") + (appPage.empty() ? "" : " " + appPage);
+    context().host.system.shareText(text, appPage, [this](ShareOutcome outcome) {
         if (messageBox == nullptr || outcome == ShareOutcome::Shared) return;
         messageBox->showShortMessageWithStringId(outcome == ShareOutcome::Copied ? "msg_share_copied"
                                                                                  : "msg_share_unavailable");
@@ -475,7 +484,7 @@ void AppControl::emailButtonPressed() {
 void AppControl::displayPrivacyPolicy() {
     if (privacyPanel == nullptr) return;
     // The privacy link sits in the settings panel, which this closes.
-    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->settingsButtonPressed();
+    if (settingsPanelCtrl != nullptr) settingsPanelCtrl->close();
     if (m_lang != nullptr)
         privacyPanel->configureButton(ButtonPosition::Center, true, m_lang->getString("ok"));
     privacyPanel->open();

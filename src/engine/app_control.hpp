@@ -67,6 +67,8 @@ public:
     std::string facebookPage;
     std::string twitterPage;
     std::string contactEmail;
+    // The app's address, given with every share.
+    std::string appPage;
 
     SwipeRecognizer& swipes() { return m_swipes; }
 
@@ -104,9 +106,13 @@ public:
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
     void enableSoundButton(bool enabled);
-    // A rhythm step from a key or the mouse wheel: a user action like a touch (it wakes a
-    // dimmed interface), then one swipe step, only while swipes are allowed (no panel open)
-    // and the screen is not locked. Returns whether it stepped.
+    // Any key, like a touch, is a user action; on an interface whose controls are dimmed it
+    // only wakes them. Returns whether it did (the key then does nothing else). The lock
+    // screen keeps its keys for its slider.
+    bool keyPressed();
+    // A rhythm step from a key or the mouse wheel: first a key press (a dimmed interface only
+    // wakes), then one swipe step, only while swipes are allowed (no panel open) and the
+    // screen is not locked. Returns whether the key was used (it woke or stepped).
     bool keyStep(SwipeDirection axis, bool increase);
 
     // Engine.
@@ -127,11 +133,13 @@ public:
         if (allow) m_allowSwipeWhenFingerUp = false;
     }
     void allowSwipeWhenFingerUp() { m_allowSwipeWhenFingerUp = true; }
-    // Open text panels take the interface over: the first one to open switches the info
-    // buttons, dimming and swipes off; the last one to close gives back what it found.
+    // Open text panels take the interface over: while any is open the info buttons are off
+    // and nothing dims or swipes, whatever else allows it meanwhile.
     void onTextPanelOpen();
     void onTextPanelClosed();
     bool textPanelOpen() const { return m_openTextPanels > 0; }
+    bool swipesAllowed() const { return m_allowSwipe && m_openTextPanels == 0; }
+    bool dimAllowed() const { return m_allowUIDim && m_openTextPanels == 0; }
 
     // Settings file.
     void loadUserSettings();
@@ -189,9 +197,6 @@ private:
     bool m_screenLocked = false;
     bool m_waitForAudioStoppedToSleep = false;
     int m_openTextPanels = 0;
-    bool m_allowUIDimBeforePanels = true;
-    bool m_allowSwipeBeforePanels = true;
-    bool m_allowSwipeWhenFingerUpBeforePanels = false;
     DialogContentType m_launchPage = DialogContentType::None;
 
     friend class SwipeRecognizer;

@@ -28,7 +28,7 @@ void Breather::start() {
     m_audioMgr = AudioManager::getInstance(context());
     m_appCtrl->OnSessionCompleted.subscribe(this, [this] { onSessionCompleted(); });
     setScale(m_minScale());
-    setColor(m_userSettings->BreatherColor());
+    showStoredColor(m_userSettings->BreatherColor());
     updateSpeeds();
 }
 

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "platform/context.hpp"
 #include "platform/formats.hpp"
+#include "platform/log.hpp"
 #include "platform/toolkit/controls.hpp"
 
 namespace tobrel {
@@ -25,6 +27,20 @@ void ColoredUIElement::setColor(int colorNumber) {
     if (const auto c = parseColor(colors[static_cast<std::size_t>(colorNumber)])) {
         coloredElement->setColor(*c);
     }
+}
+
+int ColoredUIElement::colorFor(int storedNumber) const {
+    return storedNumber >= 0 && storedNumber < static_cast<int>(colors.size()) ? storedNumber : defaultColor;
+}
+
+void ColoredUIElement::showStoredColor(int storedNumber) {
+    const int shown = colorFor(storedNumber);
+    if (shown != storedNumber) {
+        context().host.log.warning(objectName() + ": colour " + std::to_string(storedNumber) +
+                                   " is not in the palette; colour " + std::to_string(shown) +
+                                   " shows instead");
+    }
+    setColor(shown);
 }
 
 void ColoredUIElement::setColor(Color color) {

@@ -16,6 +16,8 @@ namespace tobrel {
 class UserSettings {
 public:
     static constexpr int DEFAULT_RATIO_SLIDER_POSITION = 8;
+    static constexpr int DEFAULT_BREATHER_COLOR = 4;
+    static constexpr int DEFAULT_BACKGROUND_COLOR = 6;
     static constexpr int MIN_RATIO_SLIDER_POSITION = 0;
     static constexpr int MAX_RATIO_SLIDER_POSITION = 16;
     static constexpr int UI_TIME_UNIT = 60;
@@ -155,8 +157,8 @@ private:
     bool m_playSounds = true;
     bool m_displayBreather = true;
     int m_currentAudioSet = 0;
-    int m_breatherColor = 4;
-    int m_backgroundColor = 6;
+    int m_breatherColor = DEFAULT_BREATHER_COLOR;
+    int m_backgroundColor = DEFAULT_BACKGROUND_COLOR;
     std::string m_versionNumber;
     int m_runCounter = 0;
     bool m_pleaseReviewDisplayed = false;

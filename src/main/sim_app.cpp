@@ -42,6 +42,8 @@ void SimApp::frame() {
     m_host.clock.beginFrame(m_frameTime);
     m_host.input.setTouches(m_nextTouches.value_or(std::vector<Touch>{}));
     m_nextTouches.reset();
+    m_host.input.setPrimaryButtonDown(m_primaryDownNextFrame);
+    m_primaryDownNextFrame = false;
     m_scene->frame();
     DiscardingSink sink;
     m_scene->widgets().flushChanges(sink);
@@ -58,6 +60,9 @@ void SimApp::advance(double seconds) {
 }
 
 bool SimApp::tap(const std::string& widget) {
+    // The finger that taps is a user action in the next frame, as a pointer going down is in
+    // the browser; on a dimmed control that is all the tap does (the control ignores it).
+    m_primaryDownNextFrame = true;
     return m_scene->click(widget);
 }
 

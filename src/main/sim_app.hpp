@@ -60,7 +60,8 @@ public:
     // Frames until `seconds` more of clock have passed.
     void advance(double seconds);
 
-    // A tap on a control; false when there is no such control.
+    // A tap on a control; false when there is no such control. Its finger counts as a user
+    // action in the next frame (it wakes a dimmed interface; a dimmed control ignores the tap).
     bool tap(const std::string& widget);
     bool setSlider(const std::string& widget, float value);
     bool setToggle(const std::string& widget, bool on);
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<Scene> m_scene;
     float m_frameTime;
     std::optional<std::vector<Touch>> m_nextTouches;
+    bool m_primaryDownNextFrame = false;
     int m_completedEvents = 0;
     bool m_quit = false;
 };

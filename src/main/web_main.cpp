@@ -3,9 +3,10 @@
 // every widget's state once, sets the page's language and runs one frame per animation frame while
 // anything can change: at rest (no tween, pending change or touch; a session only moving along
 // the motions the page animates) the loop sleeps until an event or the next wake time. The page's events
-// (controls, keys, visibility, resize) come back through the exported tobrel_web_* functions, each of which
-// wakes the loop. Not implemented: the end of the application's life (a page is closed without notice; the
-// settings are saved when it goes to the background).
+// (controls, keys, visibility, resize, a share's outcome, a scroll view's heights) come back through the
+// exported tobrel_web_* functions, each of which wakes the loop (HostEvent). Not implemented: the end of the
+// application's life (a page is closed without notice; the settings are saved when it goes to the
+// background).
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,17 @@ tobrel::Scene* scene() {
     return a.scene.get();
 }
 
+// Every page event for the core takes one of these for its length: the event sees the state a
+// running loop would show (scene() catches up), and when it is over the loop wakes for the
+// frame that shows what the event changed (the loop may be asleep).
+struct HostEvent {
+    HostEvent() = default;
+    HostEvent(const HostEvent&) = delete;
+    HostEvent& operator=(const HostEvent&) = delete;
+    ~HostEvent() { tobrel_js_frame_request(); }
+    tobrel::Scene* scene() const { return ::scene(); }
+};
+
 }  // namespace
 
 int main() {
@@ -121,71 +133,92 @@ double tobrel_web_frame(double nowMilliseconds) {
 }
 
 void tobrel_web_click(int widget) {
-    if (scene() != nullptr) scene()->click(app().sink.nameOf(widget));
-    tobrel_js_frame_request();
+    const HostEvent event;
+    if (event.scene() != nullptr) event.scene()->click(app().sink.nameOf(widget));
 }
 
 void tobrel_web_slider(int widget, double value) {
+    const HostEvent event;
     // Into the float range first: a double beyond it has no float to convert to.
     constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
     const auto v = static_cast<float>(std::isnan(value) ? value : std::clamp(value, -FLOAT_MAX, FLOAT_MAX));
-    if (scene() != nullptr) scene()->setSliderValue(app().sink.nameOf(widget), v);
-    tobrel_js_frame_request();
+    if (event.scene() != nullptr) event.scene()->setSliderValue(app().sink.nameOf(widget), v);
 }
 
 void tobrel_web_toggle(int widget, int on) {
-    if (scene() != nullptr) scene()->setToggle(app().sink.nameOf(widget), on != 0);
-    tobrel_js_frame_request();
+    const HostEvent event;
+    if (event.scene() != nullptr) event.scene()->setToggle(app().sink.nameOf(widget), on != 0);
 }
 
 void tobrel_web_dropdown(int widget, int index) {
-    if (scene() != nullptr) scene()->setDropdown(app().sink.nameOf(widget), index);
-    tobrel_js_frame_request();
+    const HostEvent event;
+    if (event.scene() != nullptr) event.scene()->setDropdown(app().sink.nameOf(widget), index);
 }
 
 void tobrel_web_pointer(int widget, int down) {
-    if (scene() == nullptr) return;
+    const HostEvent event;
+    if (event.scene() == nullptr) return;
     const std::string& name = app().sink.nameOf(widget);
     if (down != 0) {
-        scene()->pointerDown(name);
+        event.scene()->pointerDown(name);
     } else {
-        scene()->pointerUp(name);
+        event.scene()->pointerUp(name);
     }
-    tobrel_js_frame_request();
 }
 
 int tobrel_web_step(int axis, int increase) {
-    if (scene() == nullptr) return 0;
-    const bool stepped = scene()->keyStep(
+    const HostEvent event;
+    if (event.scene() == nullptr) return 0;
+    const bool used = event.scene()->keyStep(
         axis == 0 ? tobrel::SwipeDirection::Vertical : tobrel::SwipeDirection::Horizontal, increase != 0);
-    tobrel_js_frame_request();
-    return stepped ? 1 : 0;
+    return used ? 1 : 0;
+}
+
+int tobrel_web_key() {
+    const HostEvent event;
+    return event.scene() != nullptr && event.scene()->keyPressed() ? 1 : 0;
+}
+
+int tobrel_web_escape() {
+    const HostEvent event;
+    return event.scene() != nullptr && event.scene()->escapePressed() ? 1 : 0;
 }
 
 void tobrel_web_visibility(int visible) {
-    if (scene() != nullptr) scene()->setBackground(visible == 0);
-    tobrel_js_frame_request();
+    const HostEvent event;
+    if (event.scene() != nullptr) event.scene()->setBackground(visible == 0);
 }
 
 void tobrel_web_resize() {
+    const HostEvent event;
     app().host.screen.refresh();
-    if (scene() != nullptr) scene()->screenSizeChanged();
-    tobrel_js_frame_request();
+    if (event.scene() != nullptr) event.scene()->screenSizeChanged();
 }
 
+// The outcome comes long after the press, often while the loop sleeps.
 void tobrel_web_share_done(int id, int outcome) {
+    const HostEvent event;
+    event.scene();
     app().host.system.shareDone(id, outcome == 1   ? tobrel::ShareOutcome::Copied
                                     : outcome == 2 ? tobrel::ShareOutcome::Unavailable
                                                    : tobrel::ShareOutcome::Shared);
 }
 
-void tobrel_web_heart_event(int event) {
-    if (scene() != nullptr && scene()->heart() != nullptr) {
-        scene()->heart()->sensorEvent(event == 0   ? tobrel::HeartSensorEvent::Connected
-                                      : event == 1 ? tobrel::HeartSensorEvent::Lost
-                                                   : tobrel::HeartSensorEvent::Failed);
+void tobrel_web_export_done(int id, int outcome) {
+    const HostEvent event;
+    event.scene();
+    app().host.system.exportDone(id, outcome == 0   ? tobrel::ExportOutcome::Shared
+                                     : outcome == 1 ? tobrel::ExportOutcome::Saved
+                                                    : tobrel::ExportOutcome::Unavailable);
+}
+
+void tobrel_web_heart_event(int sensorEvent) {
+    const HostEvent event;
+    if (event.scene() != nullptr && event.scene()->heart() != nullptr) {
+        event.scene()->heart()->sensorEvent(sensorEvent == 0   ? tobrel::HeartSensorEvent::Connected
+                                            : sensorEvent == 1 ? tobrel::HeartSensorEvent::Lost
+                                                               : tobrel::HeartSensorEvent::Failed);
     }
-    tobrel_js_frame_request();
 }
 
 unsigned char* tobrel_web_heart_buffer() {
@@ -194,16 +227,17 @@ unsigned char* tobrel_web_heart_buffer() {
 }
 
 void tobrel_web_heart_measurement(int length) {
+    const HostEvent event;
     const auto size = static_cast<std::size_t>(std::clamp(length, 0, TOBREL_HEART_BUFFER_SIZE));
-    if (scene() != nullptr && scene()->heart() != nullptr) {
-        scene()->heart()->measurement({tobrel_web_heart_buffer(), size});
+    if (event.scene() != nullptr && event.scene()->heart() != nullptr) {
+        event.scene()->heart()->measurement({tobrel_web_heart_buffer(), size});
     }
-    tobrel_js_frame_request();
 }
 
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight) {
-    if (scene() == nullptr) return;
-    if (auto* view = scene()->widgets().find<tobrel::ScrollView>(app().sink.nameOf(widget))) {
+    const HostEvent event;
+    if (event.scene() == nullptr) return;
+    if (auto* view = event.scene()->widgets().find<tobrel::ScrollView>(app().sink.nameOf(widget))) {
         view->setHeights(static_cast<float>(viewHeight), static_cast<float>(contentHeight));
     }
 }

@@ -151,7 +151,7 @@ void InfoPanelController::openReviewPage() {
     const PlatformKind platform = context().host.system.platform();
     const std::string& page = platform == PlatformKind::IPhone    ? reviewPageIPhone
                               : platform == PlatformKind::Android ? reviewPageAndroid
-                                                                  : std::string();
+                                                                  : reviewPageOther;
     if (!page.empty()) context().host.system.openUrl(page);
 }
 

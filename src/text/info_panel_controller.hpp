@@ -22,6 +22,8 @@ public:
     // The app's review page in each store; "yes" on another platform opens nothing.
     std::string reviewPageAndroid;
     std::string reviewPageIPhone;
+    // Elsewhere (a desktop browser): the app's own review page.
+    std::string reviewPageOther;
 
     void displayWelcome(DialogContentType type);
     // Opens one help page; closes the panel instead when it is open.

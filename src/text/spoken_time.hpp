@@ -10,6 +10,9 @@ class Lang;
 // "1 minute 5 seconds", "5 minutes", "0 seconds" (French: "0 seconde").
 std::string spokenTime(const Lang& lang, int seconds);
 
+// "Session complete · 5 minutes": the message at the end of a session of `seconds`.
+std::string sessionCompleteMessage(const Lang& lang, int seconds);
+
 // "{0} of {1}" with both times spoken: a progress bar's value.
 std::string spokenProgress(const Lang& lang, int elapsedSeconds, int totalSeconds);
 

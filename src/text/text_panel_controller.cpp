@@ -14,19 +14,18 @@ void TextPanelController::awake() {
     deactivate();
 }
 
+// Every page opens at its top, and a page whose size changes goes back to it.
 void TextPanelController::update() {
     if (scrollViewRect == nullptr) return;
     const float content = scrollViewRect->contentHeight();
-    if (content == m_contentSize) return;
+    if (content == m_contentSize && !m_showTop) return;
     m_contentSize = content;
-    // The content hangs from the view's bottom edge: a taller one is lowered by the
-    // difference, so its beginning stands at the top of the view.
-    const float view = scrollViewRect->viewHeight();
-    scrollViewRect->setContentOffset({0.0f, content > view ? view - content : 0.0f});
+    m_showTop = false;
+    scrollViewRect->showTop();
 }
 
 bool TextPanelController::hasWork() const {
-    return scrollViewRect != nullptr && scrollViewRect->contentHeight() != m_contentSize;
+    return scrollViewRect != nullptr && (m_showTop || scrollViewRect->contentHeight() != m_contentSize);
 }
 
 AppControl* TextPanelController::AppControlInstance() {
@@ -67,6 +66,7 @@ void TextPanelController::configureButton(PanelButton& buttonGO, bool isActive, 
 
 void TextPanelController::open() {
     m_isOpen = true;
+    m_showTop = true;
     activate();
     if (panelAnimator != nullptr) panelAnimator->setTrigger("Open");
     if (infoPanelGroup != nullptr) {
@@ -95,6 +95,7 @@ void TextPanelController::close() {
 
 void TextPanelController::loadText(const std::string& textName) {
     m_textName = textName;
+    m_showTop = true;
     const Lang* lang = Singleton<Lang>::instance(context());
     if (infoPanelText != nullptr && lang != nullptr) infoPanelText->setText(lang->getText(textName));
 }

@@ -70,6 +70,8 @@ protected:
 private:
     bool m_isOpen = false;
     float m_contentSize = 0.0f;
+    // A page was opened or loaded: it shows from its top at the next frame.
+    bool m_showTop = false;
     std::string m_textName;
     AppControl* m_appCtrl = nullptr;
 };

@@ -10,6 +10,7 @@ void BottomHUDController::enableInfoButtons(bool enabled) {
     context().host.log.info(std::string("enableInfoButtons ") + (enabled ? "True" : "False"));
     if (infoPanelButton != nullptr) infoPanelButton->setInteractable(enabled);
     if (helpButton != nullptr) helpButton->setInteractable(enabled);
+    if (journalButton != nullptr) journalButton->setInteractable(enabled);
 }
 
 void BottomHUDController::showVibrationButton(bool show) {

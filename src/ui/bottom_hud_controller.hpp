@@ -8,7 +8,7 @@ class AudioSwitchButton;
 class Button;
 class Widget;
 
-// The bottom bar's info, help, quit, vibration and sound buttons: enabled, disabled, shown or
+// The bars' info, help, journal, quit, vibration and sound buttons: enabled, disabled, shown or
 // hidden as panels open and close and as the device allows.
 class BottomHUDController : public Component {
 public:
@@ -16,6 +16,7 @@ public:
 
     Button* infoPanelButton = nullptr;
     Button* helpButton = nullptr;
+    Button* journalButton = nullptr;
     Button* quitButton = nullptr;
     Widget* vibrationButton = nullptr;
     AudioSwitchButton* audioSwitchButton = nullptr;

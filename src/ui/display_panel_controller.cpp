@@ -44,10 +44,12 @@ void DisplayPanelController::start() {
         breatherLimitsToggle->setIsOn(s.DisplayBreatherLimits());
         breatherLimitsToggle->setInteractable(s.DisplayBreather());
     }
+    // The highlight marks the colour shown: a stored number the palette lacks shows the default.
     paintSwatches(breather, breatherColors);
-    setBreatherHighlight(s.BreatherColor());
+    setBreatherHighlight(breather != nullptr ? breather->colorFor(s.BreatherColor()) : s.BreatherColor());
     paintSwatches(background, backgroundColors);
-    setBackgroundHighlight(s.BackgroundColor());
+    setBackgroundHighlight(background != nullptr ? background->colorFor(s.BackgroundColor())
+                                                 : s.BackgroundColor());
 }
 
 void DisplayPanelController::setBreatherColor(int colorNumber) {

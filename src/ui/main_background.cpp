@@ -12,7 +12,7 @@ void MainBackground::start() {
     if (app->userSettings().NightDisplay) {
         setColor(NIGHT_COLOR);
     } else {
-        setColor(app->userSettings().BackgroundColor());
+        showStoredColor(app->userSettings().BackgroundColor());
     }
 }
 

@@ -18,7 +18,6 @@ bool StartButtonController::Interactable() const {
 
 void StartButtonController::setInteractable(bool interactable) {
     if (button != nullptr) button->setInteractable(interactable);
-    if (buttonIcon != nullptr) buttonIcon->setDrawn(interactable);
     showIcon();
 }
 
@@ -47,7 +46,10 @@ void StartButtonController::onBackground() {
 }
 
 void StartButtonController::showIcon() {
-    if (buttonIcon != nullptr) buttonIcon->setPicture(m_isPlayIcon ? playPicture : pausePicture);
+    // A control that takes no tap has done its work: the session is complete.
+    const bool done = button != nullptr && !button->interactable();
+    if (buttonIcon != nullptr)
+        buttonIcon->setPicture(done ? donePicture : m_isPlayIcon ? playPicture : pausePicture);
     if (button == nullptr) return;
     // The name says what a tap would do: start, resume or pause.
     Lang* lang = Singleton<Lang>::instance(context());

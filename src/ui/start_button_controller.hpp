@@ -17,6 +17,8 @@ public:
 
     std::string playPicture = "play";
     std::string pausePicture = "pause";
+    // A completed session's control, which takes no tap.
+    std::string donePicture = "done";
     Button* button = nullptr;
     Image* buttonIcon = nullptr;
 

@@ -16,15 +16,24 @@ void UIController::start() {
     if (testControls != nullptr) testControls->setShown(false);
 }
 
-void UIController::dim() {
-    fadeGroups(0.0f);
-}
-
+// Whatever is dimmed comes back, whichever session display dimmed it: the choice may have
+// changed in between (the settings open by keyboard over a dimmed interface).
 void UIController::unDim() {
-    fadeGroups(1.0f);
+    for (OpacityGroup* group : {topHUD, hud, freqHUD}) {
+        if (group == nullptr || (group->interactable() && group->alpha() == 1.0f)) continue;
+        context().tweens.fade(*group, 1.0f, DIM_FADE_DURATION);
+        group->setInteractable(true);
+    }
 }
 
-void UIController::fadeGroups(float alpha) {
+bool UIController::dimsSomething() const {
+    for (const OpacityGroup* group : {topHUD, hud, freqHUD}) {
+        if (group != nullptr && !group->interactable()) return true;
+    }
+    return false;
+}
+
+void UIController::dim() {
     AppControl* app = Singleton<AppControl>::instance(context());
     if (app == nullptr) return;
     const UserSettings& s = app->userSettings();
@@ -44,11 +53,10 @@ void UIController::fadeGroups(float alpha) {
         case SessionUIBehavior::All:
             break;
     }
-    const bool interactable = alpha > 0.0f;
     for (auto [group, changes] : {std::pair{topHUD, top}, std::pair{hud, bottom}, std::pair{freqHUD, freq}}) {
         if (!changes || group == nullptr) continue;
-        context().tweens.fade(*group, alpha, DIM_FADE_DURATION);
-        group->setInteractable(interactable);
+        context().tweens.fade(*group, 0.0f, DIM_FADE_DURATION);
+        group->setInteractable(false);
     }
 }
 
@@ -63,7 +71,7 @@ void UIController::setNightDisplay(bool enabled) {
     if (enabled) {
         mainBackground->setColor(MainBackground::NIGHT_COLOR);
     } else if (app != nullptr) {
-        mainBackground->setColor(app->userSettings().BackgroundColor());
+        mainBackground->showStoredColor(app->userSettings().BackgroundColor());
     }
 }
 

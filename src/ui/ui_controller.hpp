@@ -29,12 +29,10 @@ public:
 
     void dim();
     void unDim();
+    // Whether a group is dimmed now (faded or fading out, its controls ignored).
+    bool dimsSomething() const;
     void DisplayBreatherLimits(bool state);
     void setNightDisplay(bool enabled);
-
-private:
-    // Fades every group that the session display lets change towards `alpha`.
-    void fadeGroups(float alpha);
 };
 
 }  // namespace tobrel

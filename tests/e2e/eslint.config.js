@@ -18,7 +18,7 @@ const browser = {
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
   ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
-  NodeFilter: 'readonly', PerformanceObserver: 'readonly',
+  NodeFilter: 'readonly', PerformanceObserver: 'readonly', File: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
@@ -27,8 +27,10 @@ const emscriptenLibrary = {
   UTF8ToString: 'readonly', stringToUTF8: 'readonly', lengthBytesUTF8: 'readonly',
   HEAPF32: 'readonly', HEAPF64: 'readonly', HEAP32: 'readonly', HEAPU8: 'readonly', HEAPU32: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
-  TobrelAudio: 'readonly', TobrelFrame: 'readonly', TobrelInput: 'readonly', TobrelScreen: 'readonly',
-  TobrelStorage: 'readonly', TobrelSystem: 'readonly', TobrelWidgets: 'readonly', TobrelHeart: 'readonly',
+  TobrelAudio: 'readonly', TobrelExport: 'readonly', TobrelFrame: 'readonly', TobrelHeart: 'readonly',
+  TobrelHistory: 'readonly',
+  TobrelInput: 'readonly', TobrelScreen: 'readonly', TobrelStorage: 'readonly', TobrelSystem: 'readonly',
+  TobrelWidgets: 'readonly',
   // The page's own: the database connection its first script opens (web/js/early.js).
   tobrelDatabase: 'readonly',
   ...exported,

@@ -104,3 +104,167 @@ test('the phase is announced politely at each change, in the interface language'
   await app.advance(6000);
   assert.equal(await phase.textContent(), stringOf('French', 'phase_exhale'));
 });
+
+// Whether the control `name` sits in a part of the page out of the keyboard's and the reader's way.
+const inert = (app, name) => app.widget(name).evaluate((el) => el.closest('[inert]') !== null);
+
+test('dimmed controls are out of the keyboard and fade with their bar, the mode selector too; any key first only wakes them', async () => {
+  const app = await suite.open();
+  await tabTo(app, 'startBttn');
+  await press(app, 'Enter');
+  await app.advance(6500);
+  for (const name of ['topHUD', 'hud', 'freqHUD']) assert.equal(await app.opacity(name), 0, name);
+  for (const name of ['startBttn', 'lockButton', 'settingsButton', 'helpButton', 'normalModeButton']) {
+    assert.equal(await inert(app, name), true, name);
+  }
+  assert.equal(await app.widget('normalModeButton').evaluate((el) => el.closest('[data-widget="hud"]') !== null), true);
+
+  // Enter, Tab, an arrow: each only wakes the controls, and the focus comes back to the start control.
+  for (const key of ['Enter', 'Tab', 'ArrowUp']) {
+    await press(app, key);
+    assert.equal(await app.widget('startBttn').getAttribute('aria-label'), stringOf('English', 'a11y_pause'), key);
+    assert.equal(await app.text('centerText'), '5.5', key);
+    await app.advance(1100);
+    assert.equal(await app.opacity('hud'), 1, key);
+    assert.equal(await inert(app, 'startBttn'), false, key);
+    assert.equal(await focused(app), 'startBttn', key);
+    await app.advance(5500);
+    assert.equal(await inert(app, 'startBttn'), true, key);
+  }
+  await press(app, 'ArrowUp');
+  await press(app, 'ArrowUp');
+  assert.equal(await app.text('centerText'), '5.75');
+  await press(app, 'Enter');
+  assert.equal(await app.widget('startBttn').getAttribute('aria-label'), stringOf('English', 'a11y_resume'));
+});
+
+test('after unlocking, the focus is on the start control and the controls show', async () => {
+  const app = await suite.open();
+  await app.tap('startBttn');
+  await app.tap('lockButton');
+  await app.advance(1100);
+  assert.equal(await app.opacity('hud'), 0);
+  await press(app, 'End');
+  await app.advance(1100);
+  assert.equal(await app.widget('lockScreen').isHidden(), true);
+  assert.equal(await focused(app), 'startBttn');
+  for (const name of ['topHUD', 'hud', 'freqHUD']) assert.equal(await app.opacity(name), 1, name);
+  assert.equal(await inert(app, 'startBttn'), false);
+});
+
+test('Escape folds the mode selector', async () => {
+  const app = await suite.open();
+  await tabTo(app, 'normalModeButton');
+  await press(app, 'Enter');
+  assert.equal(await app.widget('normalModeButton').getAttribute('aria-expanded'), 'true');
+  await press(app, 'Escape');
+  await app.advance(400);
+  assert.equal(await app.widget('normalModeButton').getAttribute('aria-expanded'), 'false');
+  assert.equal(await inert(app, 'yogaModeButton'), true);
+});
+
+// Every control the Tab key reaches, in order: its name, and whether it can be seen there
+// (drawn, not transparent, not of zero size, inside the screen) when it has the focus.
+async function tabStops(app) {
+  const stops = [];
+  // From the top of the page.
+  await app.page.evaluate(() => {
+    document.body.tabIndex = -1;
+    document.body.focus();
+    document.body.removeAttribute('tabindex');
+  });
+  for (let i = 0; i < 80; i++) {
+    await app.page.keyboard.press('Tab');
+    const stop = await app.page.evaluate(() => {
+      const el = document.activeElement;
+      if (!el || el === document.body) return null;
+      const box = el.getBoundingClientRect();
+      let opacity = 1;
+      for (let e = el; e; e = e.parentElement) opacity *= Number(getComputedStyle(e).opacity);
+      const inside = box.bottom > 0 && box.right > 0 && box.top < window.innerHeight && box.left < window.innerWidth;
+      return {
+        name: el.closest('[data-widget]')?.dataset.widget ?? el.tagName,
+        seen: box.width > 0 && box.height > 0 && opacity > 0.01 && inside && el.checkVisibility({ visibilityProperty: true }),
+      };
+    });
+    if (!stop || stops.some((s) => s.name === stop.name)) break;
+    stops.push(stop);
+  }
+  return stops;
+}
+
+// Until the settings sheet has stopped moving (its slides are transitions on the real clock).
+const settingsSettled = (app) =>
+  app.page.waitForFunction(() =>
+    document.getAnimations().every((a) => a.playState !== 'running' || !a.effect?.target?.closest?.('.settings')),
+  );
+
+for (const [size, viewport] of [
+  ['a phone', { width: 390, height: 844 }],
+  ['320 px', { width: 320, height: 568 }],
+  ['landscape', { width: 844, height: 390 }],
+]) {
+  test(`no tab stop is unseen, and every settings page is reached whole by the keyboard (${size})`, async () => {
+    const app = await suite.open();
+    await app.page.setViewportSize(viewport);
+    await app.advance(200);
+    const main = await tabStops(app);
+    assert.ok(main.some((s) => s.name === 'startBttn'), JSON.stringify(main));
+    assert.deepEqual(main.filter((s) => !s.seen), [], 'main screen');
+    assert.equal(main.some((s) => s.name === 'messageBoxButton'), false, 'the hidden toast');
+
+    await app.tap('settingsButton');
+    await app.advance(400);
+    for (const [page, back] of [
+      ['mainPanel', null],
+      ['audioPanel', 'audioBackButton'],
+      ['displayPanel', 'displayBackButton'],
+      ['vibrationsPanel', 'vibrationsBackButton'],
+    ]) {
+      const opener = { audioPanel: 'audioButton', displayPanel: 'displayButton', vibrationsPanel: 'vibrationsButton' }[page];
+      if (opener) {
+        await app.tap(opener);
+        await app.advance(500);
+      }
+      await settingsSettled(app);
+      const stops = await tabStops(app);
+      assert.ok(stops.length > 1, page);
+      // Each one, focused, is scrolled into sight: the whole page is reached by the keyboard.
+      assert.deepEqual(stops.filter((s) => !s.seen), [], page);
+      // Its last control included.
+      const last = await app.widget(page).evaluate((el) => {
+        const controls = [...el.querySelectorAll('button, input, select')].filter((c) => c.checkVisibility() && !c.disabled);
+        return controls.at(-1)?.closest('[data-widget]')?.dataset.widget;
+      });
+      assert.ok(stops.some((s) => s.name === last), `${page}: ${last}`);
+      if (back) {
+        await app.tap(back);
+        await app.advance(500);
+      }
+    }
+  });
+}
+
+test('the keyboard focus ring looks unlike the chosen swatch ring', async () => {
+  const app = await suite.open();
+  await app.tap('settingsButton');
+  await app.advance(400);
+  await app.tap('displayButton');
+  await app.advance(500);
+  await app.widget('breatherSwatch4').focus();
+  await app.page.keyboard.press('Shift+Tab');
+  await app.page.keyboard.press('Tab');
+  const rings = await app.page.evaluate(() => {
+    const focus = getComputedStyle(document.querySelector('[data-widget="breatherSwatch4"]'));
+    const chosen = getComputedStyle(document.querySelector('[data-widget="breatherColorHighlight4"]'));
+    return { focus: [focus.outlineStyle, focus.outlineColor], chosen: [chosen.borderStyle, chosen.borderColor] };
+  });
+  // The chosen swatch's frame is white; the focus ring has a colour of its own.
+  const spread = (color) => {
+    const [r, g, b] = color.match(/\d+(\.\d+)?/g).map(Number);
+    return Math.max(r, g, b) - Math.min(r, g, b);
+  };
+  assert.notEqual(rings.focus[0], 'none');
+  assert.ok(spread(rings.chosen[1]) < 10, rings.chosen[1]);
+  assert.ok(spread(rings.focus[1]) > 80, rings.focus[1]);
+});

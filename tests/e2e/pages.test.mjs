@@ -70,8 +70,78 @@ test("the browser's back (a phone's back gesture) closes a page, not the app", a
   await app.tap('helpButton');
   await app.tap('infoPanelCenterBttn');
   await app.advance(32);
-  assert.equal(await app.page.evaluate(() => history.state?.tobrelPanel ?? false), false);
+  assert.equal(await app.page.evaluate(() => history.state?.tobrelDepth ?? 0), 0);
   assert.equal(await app.panelOpen('infoPanel'), false);
+});
+
+// The three ways a user closes a page.
+const CLOSINGS = {
+  button: (app, name) => app.tap(name),
+  escape: async (app) => {
+    await app.page.keyboard.press('Escape');
+    await app.advance(32);
+  },
+  back: async (app) => {
+    await app.page.goBack();
+    await app.advance(32);
+  },
+};
+
+for (const [way, close] of Object.entries(CLOSINGS)) {
+  test(`the privacy page, opened from the settings, closes back to the app (${way})`, async () => {
+    const app = await suite.open();
+    const appUrl = app.page.url();
+    await app.tap('settingsButton');
+    await app.advance(400);
+    await app.tap('privacyPolicyButton');
+    assert.equal(await app.panelOpen('privacyPanel'), true);
+    assert.equal(await app.page.evaluate(() => history.state?.tobrelDepth), 1);
+    await close(app, 'privacyPanelCenterBttn');
+    await app.advance(400);
+    assert.equal(await app.panelOpen('privacyPanel'), false);
+    assert.equal(await app.panelOpen('settingsPanelAnimator'), false);
+    assert.equal(app.page.url(), appUrl);
+    assert.equal(await app.page.evaluate(() => history.state?.tobrelDepth ?? 0), 0);
+
+    // The entries are still in step: the settings again, then the help over the main screen,
+    // each closed by the back gesture.
+    for (const [opener, panel] of [
+      ['settingsButton', 'settingsPanelAnimator'],
+      ['helpButton', 'infoPanel'],
+    ]) {
+      await app.tap(opener);
+      await app.advance(400);
+      assert.equal(await app.panelOpen(panel), true, panel);
+      await CLOSINGS.back(app);
+      await app.advance(400);
+      assert.equal(await app.panelOpen(panel), false, panel);
+      assert.equal(app.page.url(), appUrl);
+    }
+  });
+}
+
+test('every help page opens at its top, however far the user scrolled the one before', async () => {
+  const app = await suite.open();
+  await app.page.setViewportSize({ width: 320, height: 568 });
+  await app.advance(200);
+  const view = app.widget('infoPanelScroll');
+  const toBottom = () => view.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  const atTop = () => view.evaluate((el) => el.scrollTop);
+  await app.tap('helpButton');
+  await app.advance(300);
+  for (const page of [2, 3, 4]) {
+    await toBottom();
+    await app.tap('infoPanelRightBttn');
+    await app.advance(300);
+    assert.ok((await app.text('infoPanelText')).startsWith(`Help ${page} of 4`));
+    assert.equal(await atTop(), 0, `page ${page}`);
+  }
+  // Closed at the bottom of its last page, the help opens again at that page's top.
+  await toBottom();
+  await app.tap('infoPanelCenterBttn');
+  await app.tap('helpButton');
+  await app.advance(300);
+  assert.equal(await atTop(), 0, 'opened again');
 });
 
 test('the first launch after an update shows the news, once', async () => {
@@ -101,6 +171,38 @@ test('the sixth launch asks for a review, and "later" asks again at the tenth', 
   assert.deepEqual(reviewAt, [6, 10]);
 });
 
+test('on a desktop browser, "yes" to the review request opens the review page in a new tab', async () => {
+  const app = await suite.open({
+    userAgent: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36',
+  });
+  await app.reloadWithStoredFileEdited('UserSettings.xml', '<RunCounter>1<', '<RunCounter>5<');
+  assert.equal(await app.panelOpen('infoPanel'), true);
+  assert.equal(await app.text('infoPanelRightBttnText'), 'Yes');
+  await app.page.evaluate(() => {
+    window.opened = [];
+    window.open = (url, target) => (window.opened.push([url, target]), null);
+  });
+  await app.tap('infoPanelRightBttn');
+  assert.deepEqual(await app.page.evaluate(() => window.opened), [['https://tobrel.example.org/review', '_blank']]);
+  assert.equal(await app.panelOpen('infoPanel'), false);
+});
+
+test("a share through the share sheet gives the app's address, in the text and as its url", async () => {
+  const app = await suite.open({ locale: 'fr-FR' });
+  await app.page.evaluate(() => {
+    window.shares = [];
+    navigator.share = (data) => (window.shares.push(data), Promise.resolve());
+  });
+  await app.tap('startBttn');
+  await app.advance(1000);
+  await app.tap('startBttn');
+  await app.tap('shareBttn');
+  const [share] = await app.page.evaluate(() => window.shares);
+  assert.equal(share.url, 'https://tobrel.example.org/');
+  assert.ok(share.text.startsWith(stringOf('French', 'sharemsg')));
+  assert.ok(share.text.endsWith(' https://tobrel.example.org/'));
+});
+
 test('sharing without a share sheet says where the text went', async () => {
   const app = await suite.open();
   // A browser without Web Share whose clipboard takes the text.
@@ -117,7 +219,9 @@ test('sharing without a share sheet says where the text went', async () => {
   await app.tap('startBttn');
   await app.tap('shareBttn');
   await app.widget('messageText').filter({ hasText: 'Text copied to the clipboard.' }).waitFor();
-  assert.match((await app.page.evaluate(() => window.copied))[0], /^I take a few minutes/);
+  assert.match((await app.page.evaluate(() => window.copied))[0], /^I take a few minutes.* https:\/\/tobrel\.example\.org\/$/);
+  // The tapped button does not keep a pressed look.
+  assert.equal(await app.widget('shareBttn').evaluate((el) => getComputedStyle(el).backgroundColor), 'rgba(0, 0, 0, 0)');
   await app.advance(300);
   assert.equal(Number(await app.widget('messageBox').evaluate((el) => el.style.opacity)), 1);
   assert.equal(await app.widget('messageBox').getAttribute('aria-live'), 'polite');

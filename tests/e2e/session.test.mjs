@@ -108,3 +108,23 @@ test('stop resets the counter and brings the breather back to its smallest size'
   await app.advance(1500);
   assert.equal(await app.text('counterText'), '00:01');
 });
+
+for (const [locale, message] of [
+  ['en-US', 'Session complete · 5 minutes'],
+  ['fr-FR', 'Séance terminée · 5 minutes'],
+]) {
+  test(`a completed session shows a done control and says so, and the controls come back by themselves (${locale})`, async () => {
+    const app = await suite.open({ locale });
+    await app.tap('startBttn');
+    await app.advance(60000);
+    assert.equal(await app.opacity('hud'), 0);
+    await app.advance(242000);
+    const icon = app.widget('startBttnIcon');
+    assert.equal(await icon.getAttribute('data-picture'), 'done');
+    assert.equal(await icon.evaluate((el) => el.checkVisibility({ visibilityProperty: true }) && el.src.endsWith('icons/done.svg')), true);
+    assert.equal(await app.text('messageText'), message);
+    await app.advance(1100);
+    for (const name of ['topHUD', 'hud', 'freqHUD']) assert.equal(await app.opacity(name), 1, name);
+    assert.equal(await app.widget('stopBttn').isEnabled(), true);
+  });
+}

@@ -135,8 +135,11 @@ void key(sim::SimApp& app, const json& name) {
         app.keyStep(SwipeDirection::Vertical, k == "up");
     } else if (k == "left" || k == "right") {
         app.keyStep(SwipeDirection::Horizontal, k == "right");
+    } else if (k == "escape") {
+        // Like every key, it first wakes a dimmed interface, and then does nothing else.
+        if (!app.scene().keyPressed()) app.scene().escapePressed();
     } else {
-        throw CommandError("key takes \"up\", \"down\", \"left\" or \"right\"");
+        throw CommandError("key takes \"up\", \"down\", \"left\", \"right\" or \"escape\"");
     }
 }
 

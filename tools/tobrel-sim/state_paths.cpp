@@ -12,6 +12,7 @@
 #include "engine/settings_properties.hpp"
 #include "heart/heart_controller.hpp"
 #include "journal/journal.hpp"
+#include "journal/journal_panel_controller.hpp"
 #include "journal/local_date.hpp"
 #include "platform/formats.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -314,6 +315,20 @@ json journalEntries(Journal& journal) {
     return entries;
 }
 
+json journalPage(sim::SimApp& app) {
+    const auto pages = app.scene().context().components.findAll<JournalPanelController>();
+    if (pages.empty()) return nullptr;
+    return {{"open", pages.front()->isOpen()}, {"confirmingDelete", pages.front()->confirmingDelete()}};
+}
+
+json exportedFiles(sim::SimApp& app) {
+    json files = json::array();
+    for (const sim::ExportedFile& f : app.host().system.exportedFiles()) {
+        files.push_back({{"name", f.name}, {"mimeType", f.mimeType}, {"content", f.content}});
+    }
+    return files;
+}
+
 json journalStats(Journal& journal) {
     const JournalStats s = journal.stats();
     return {{"currentStreak", s.currentStreak},
@@ -356,6 +371,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "helpLayer") return helpLayer(control);
     if (path == "openedAddresses") return app.host().system.openedUrls();
     if (path == "sharedTexts") return app.host().system.sharedTexts();
+    if (path == "sharedUrls") return app.host().system.sharedUrls();
     if (path == "audio.sources") return audioSources(app);
     if (path == "audio.set") return audioSet(app);
     if (path == "audio.events") return audioEvents(app);
@@ -367,6 +383,8 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "heart") return heart(app);
     if (path == "log") return takeLog(app);
     if (path == "localTime") return formatLocalTime(app.host().system.localTime());
+    if (path == "journalPage") return journalPage(app);
+    if (path == "exportedFiles") return exportedFiles(app);
     if (path.rfind("journal", 0) == 0 && control.journal != nullptr) {
         Journal& journal = *control.journal;
         if (path == "journal") return journalEntries(journal);
@@ -428,7 +446,10 @@ json readAll(sim::SimApp& app) {
                              "helpLayer",
                              "openedAddresses",
                              "sharedTexts",
+                             "sharedUrls",
                              "localTime",
+                             "journalPage",
+                             "exportedFiles",
                              "journal",
                              "journal.stats"}) {
         all[path] = *readPath(app, path);

@@ -98,7 +98,11 @@ mergeInto(LibraryManager.library, {
             clip.failed = true;
             console.warn('Tobrel: the sound ' + clip.file + ' cannot be played (' + error + '); its phase stays silent');
           },
-        );
+        )
+        .then(function () {
+          // What plays, or no longer waits to, shows in the core's next frame, even at rest.
+          TobrelFrame.request();
+        });
       return clip.loading;
     },
 

@@ -2,7 +2,8 @@
 // (and off a scrolling page, which the browser scrolls) is a touch until it goes up; a mouse
 // counts with its main button only, and a Shift-drag stands for two fingers. Each frame takes the pointers' latest positions (in device pixels)
 // with the times of the events that brought them. The arrow keys and the mouse wheel make
-// the rhythm steps a swipe makes, while no control has the keyboard.
+// the rhythm steps a swipe makes, while no control has the keyboard. Any key on a dimmed
+// interface only wakes it.
 mergeInto(LibraryManager.library, {
   $TobrelInput__deps: ['$TobrelFrame'],
   $TobrelInput: {
@@ -33,6 +34,13 @@ mergeInto(LibraryManager.library, {
 
     step: function (axis, increase) {
       return _tobrel_web_step(axis, increase ? 1 : 0) !== 0;
+    },
+
+    // Before anything else sees a key: on dimmed controls it only wakes them, as a touch does.
+    onAnyKey: function (event) {
+      if (_tobrel_web_key() === 0) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
     },
 
     onKey: function (event) {
@@ -107,6 +115,7 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('pointercancel', finish(4));
     document.addEventListener('touchstart', TobrelInput.keepGesture, { passive: false });
     document.addEventListener('touchmove', TobrelInput.keepGesture, { passive: false });
+    window.addEventListener('keydown', TobrelInput.onAnyKey, { capture: true });
     document.addEventListener('keydown', TobrelInput.onKey);
     document.addEventListener('wheel', TobrelInput.onWheel, { passive: true });
   },

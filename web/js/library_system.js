@@ -56,13 +56,14 @@ mergeInto(LibraryManager.library, {
   },
 
   tobrel_js_system_share__deps: ['$TobrelSystem'],
-  tobrel_js_system_share: function (text, id) {
+  tobrel_js_system_share: function (text, url, id) {
     var message = UTF8ToString(text);
+    var address = UTF8ToString(url);
     if (!navigator.share) {
       TobrelSystem.copy(message, id);
       return;
     }
-    navigator.share({ text: message }).then(
+    navigator.share(address ? { text: message, url: address } : { text: message }).then(
       function () {
         _tobrel_web_share_done(id, TobrelSystem.SHARED);
       },

@@ -10,12 +10,17 @@
 // transform. Control events go back to the core by widget number.
 // A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
 // "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
-// browser's back (a phone's back gesture), presses its data-escape button; on "Close" the
-// focus goes back to where it was. A modal layer (data-modal: the lock screen while it
+// browser's back (a phone's back gesture, see library_history.js), presses its data-escape
+// button; on "Close" the focus goes back to where it was. A modal layer (data-modal: the lock screen while it
 // shows, the gesture guide's close control while it is usable) does the same, Escape pressing
-// it when it is data-escape itself. A scroll view (data-scroll) reports its heights to the
+// it when it is data-escape itself; when it goes, the focus goes to the control its
+// data-focus-after names, else back where it was. A group marked data-inert-when-off leaves
+// the keyboard's and the reader's way while it is not interactable (a dimmed bar), and gives
+// the focus back when it is again; one marked data-untabbable-when-off (the toast, a live
+// region) only takes its buttons out of the Tab order. A scroll view (data-scroll) reports its heights to the
 // core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
+  $TobrelWidgets__deps: ['$TobrelHistory'],
   $TobrelWidgets: {
     elements: [],
     kinds: [],
@@ -27,9 +32,7 @@ mergeInto(LibraryManager.library, {
     dialogsChanged: false,
     keysBound: false,
     focusBefore: [], // focus to give back, one per open text panel
-    backEntries: 0, // history entries pushed for open text panels
-    ownBacks: 0, // history.back() calls of our own whose popstate is still to come
-    poppedEntries: 0, // entries the back gesture took, whose panel is still to close
+    focusAfterFrame: null, // the control that takes the focus once the frame is written
 
     // The scroll offset the core gives is the content's offset from the view's bottom edge, y up.
     scrollTo: function (el, contentY) {
@@ -71,6 +74,7 @@ mergeInto(LibraryManager.library, {
           });
         if (start) start.focus({ preventScroll: true });
       }
+      TobrelHistory.follow(open.length);
     },
 
     isDialog: function (el) {
@@ -81,17 +85,6 @@ mergeInto(LibraryManager.library, {
       var wasOpen = el.getAttribute('data-trigger') === 'Open';
       if (trigger === 'Open' && !wasOpen) {
         TobrelWidgets.focusBefore.push(el.contains(document.activeElement) ? null : document.activeElement);
-        // An entry for the back gesture to take, so that it closes the panel, not the app.
-        history.pushState({ tobrelPanel: true }, '');
-        TobrelWidgets.backEntries++;
-      } else if (trigger === 'Close' && wasOpen && TobrelWidgets.backEntries > 0) {
-        TobrelWidgets.backEntries--;
-        if (TobrelWidgets.poppedEntries > 0) {
-          TobrelWidgets.poppedEntries--; // the back gesture took its entry already
-        } else {
-          TobrelWidgets.ownBacks++;
-          history.back();
-        }
       }
       TobrelWidgets.dialogsChanged = true;
     },
@@ -109,25 +102,19 @@ mergeInto(LibraryManager.library, {
       return escape && !escape.disabled ? escape : null;
     },
 
-    onPopState: function () {
-      if (TobrelWidgets.ownBacks > 0) {
-        TobrelWidgets.ownBacks--;
-        return;
-      }
+    // Presses the escape button of what is in front; false when there is none.
+    pressEscape: function () {
       var escape = TobrelWidgets.escapeButton();
-      if (!escape) return;
-      // The entry is gone already: the panel's closing must not go back once more.
-      TobrelWidgets.poppedEntries++;
-      escape.click();
+      if (escape) escape.click();
+      return escape !== null;
     },
 
     onKey: function (event) {
       if (event.key !== 'Escape') return;
       var escape = TobrelWidgets.escapeButton();
-      if (escape) {
-        event.preventDefault();
-        escape.click();
-      }
+      if (escape) escape.click();
+      // Else the core may fold what is unfolded (the mode selector).
+      if (escape || _tobrel_web_escape() !== 0) event.preventDefault();
     },
 
     kind: function (el) {
@@ -226,8 +213,26 @@ mergeInto(LibraryManager.library, {
         state.inerted.forEach(function (sibling) {
           sibling.inert = false;
         });
-        if (state.focus && state.focus.isConnected && !state.focus.disabled) state.focus.focus();
+        var after = el.getAttribute('data-focus-after');
+        TobrelWidgets.focusAfterFrame = (after && document.querySelector('[data-widget="' + after + '"]')) || state.focus;
       }
+    },
+
+    // A group that leaves the keyboard's way keeps the focus it held, and gives it back.
+    inertGroup: function (el, inert) {
+      if (inert && el.contains(document.activeElement)) el.tobrelFocus = document.activeElement;
+      el.inert = inert;
+      if (!inert && el.tobrelFocus) {
+        if (!document.activeElement || document.activeElement === document.body) TobrelWidgets.focusAfterFrame = el.tobrelFocus;
+        el.tobrelFocus = null;
+      }
+    },
+
+    // After the frame's writes, when what it names may have become usable in the same frame.
+    focusAfter: function () {
+      var el = TobrelWidgets.focusAfterFrame;
+      TobrelWidgets.focusAfterFrame = null;
+      if (el && el.isConnected && !el.disabled && !el.closest('[inert]')) el.focus();
     },
 
     compose: function (widget, property, value) {
@@ -317,7 +322,9 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var shown = TobrelWidgets.shown[widget];
-      if (property !== 'trigger' && shown[property] === value) return;
+      // A scroll position the core gives is taken even when it gave it last: the user may
+      // have scrolled since.
+      if (property !== 'trigger' && property !== 'contentY' && shown[property] === value) return;
       shown[property] = value;
       switch (property) {
         case 'shown':
@@ -356,7 +363,14 @@ mergeInto(LibraryManager.library, {
           } else {
             el.toggleAttribute('data-noninteractable', !value);
             // A group that hides its controls takes them out of the keyboard's and the reader's way.
-            if (el.hasAttribute('data-inert-when-off')) el.inert = !value;
+            if (el.hasAttribute('data-inert-when-off')) TobrelWidgets.inertGroup(el, !value);
+            // A live region stays in the reader's tree; only its controls leave the Tab order.
+            if (el.hasAttribute('data-untabbable-when-off')) {
+              el.querySelectorAll('button').forEach(function (button) {
+                if (value) button.removeAttribute('tabindex');
+                else button.tabIndex = -1;
+              });
+            }
           }
           break;
         case 'blocksTouches':
@@ -414,7 +428,7 @@ mergeInto(LibraryManager.library, {
     if (el.hasAttribute('data-scroll')) TobrelWidgets.observeScroll(widget, el);
     if (TobrelWidgets.isDialog(el) && !TobrelWidgets.keysBound) {
       document.addEventListener('keydown', TobrelWidgets.onKey);
-      window.addEventListener('popstate', TobrelWidgets.onPopState);
+      TobrelHistory.start(TobrelWidgets.pressEscape);
       TobrelWidgets.keysBound = true;
     }
   },
@@ -486,5 +500,6 @@ mergeInto(LibraryManager.library, {
       TobrelWidgets.dialogsChanged = false;
       TobrelWidgets.updatePanels();
     }
+    TobrelWidgets.focusAfter();
   },
 });

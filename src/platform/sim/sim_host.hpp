@@ -193,6 +193,13 @@ private:
     std::vector<VibrationRecord> m_records;
 };
 
+// A file handed to the user.
+struct ExportedFile {
+    std::string name;
+    std::string mimeType;
+    std::string content;
+};
+
 class SimSystem : public System {
 public:
     explicit SimSystem(const SimClock& clock) : m_clock(clock) {}
@@ -200,10 +207,20 @@ public:
     std::string systemLanguage() const override { return m_language; }
     void openUrl(const std::string& url) override { m_opened.push_back(url); }
     // Shares at once with the outcome set by setShareOutcome (Shared by default).
-    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override {
+    void shareText(const std::string& text, const std::string& url,
+                   std::function<void(ShareOutcome)> done) override {
         m_shared.push_back(text);
+        m_sharedUrls.push_back(url);
         if (done) done(m_shareOutcome);
     }
+    // Exports at once with the outcome set by setExportOutcome (Saved by default).
+    void exportFile(const std::string& name, const std::string& mimeType, const std::string& content,
+                    std::function<void(ExportOutcome)> done) override {
+        m_exported.push_back({name, mimeType, content});
+        if (done) done(m_exportOutcome);
+    }
+    void setExportOutcome(ExportOutcome outcome) { m_exportOutcome = outcome; }
+    const std::vector<ExportedFile>& exportedFiles() const { return m_exported; }
     // The wall clock stands where setLocalTime put it, plus the simulated time since.
     LocalTime localTime() const override;
     void setLocalTime(LocalTime now);
@@ -215,6 +232,7 @@ public:
     void setCanQuit(bool canQuit) { m_canQuit = canQuit; }
     const std::vector<std::string>& openedUrls() const { return m_opened; }
     const std::vector<std::string>& sharedTexts() const { return m_shared; }
+    const std::vector<std::string>& sharedUrls() const { return m_sharedUrls; }
     bool quitRequested() const { return m_quitRequested; }
 
 private:
@@ -222,7 +240,10 @@ private:
     std::string m_language = "English";
     std::vector<std::string> m_opened;
     std::vector<std::string> m_shared;
+    std::vector<std::string> m_sharedUrls;
     ShareOutcome m_shareOutcome = ShareOutcome::Shared;
+    std::vector<ExportedFile> m_exported;
+    ExportOutcome m_exportOutcome = ExportOutcome::Saved;
     const SimClock& m_clock;
     // 2026-01-05T09:00:00+01:00 (a Monday) at clock 0, until a test says otherwise.
     LocalTime m_localTimeSet{1767600000, 60};

@@ -109,7 +109,12 @@ void Slider::setRange(float minValue, float maxValue) {
     if (minChanged || maxChanged) markDirty(RANGE);
     setValueWithoutNotify(m_value);
 }
+void Slider::setWholeNumbers(bool whole) {
+    m_wholeNumbers = whole;
+    setValueWithoutNotify(m_value);
+}
 void Slider::setValueWithoutNotify(float value) {
+    if (m_wholeNumbers) value = std::round(value);
     if (assign(m_value, std::clamp(value, std::min(m_min, m_max), std::max(m_min, m_max)))) {
         markDirty(VALUE);
     }
@@ -245,6 +250,11 @@ void ScrollView::setHeights(float viewHeight, float contentHeight) {
 }
 void ScrollView::setContentOffset(Vec2 offset) {
     if (assign(m_contentOffset, offset)) markDirty(POSITION);
+}
+// The content hangs from the view's bottom edge: a taller one is lowered by the difference.
+void ScrollView::showTop() {
+    m_contentOffset = {0.0f, m_contentHeight > m_viewHeight ? m_viewHeight - m_contentHeight : 0.0f};
+    markDirty(POSITION);
 }
 void ScrollView::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);

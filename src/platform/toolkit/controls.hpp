@@ -105,8 +105,13 @@ public:
     float minValue() const { return m_min; }
     float maxValue() const { return m_max; }
     void setRange(float minValue, float maxValue);
+    // A slider of whole steps takes the nearest whole number of any value it is given, as
+    // the page's slider of step 1 does.
+    bool wholeNumbers() const { return m_wholeNumbers; }
+    void setWholeNumbers(bool whole);
     float value() const { return m_value; }
-    // Clamps to the range; notifies the bindings when the value changes.
+    // Clamps to the range (and rounds, in whole steps); notifies the bindings when the value
+    // changes.
     void setValue(float value);
     void setValueWithoutNotify(float value);
     // How the value moves on between the core's frames (a progress bar during a session);
@@ -128,6 +133,7 @@ private:
     float m_min = 0.0f;
     float m_max = 1.0f;
     float m_value = 0.0f;
+    bool m_wholeNumbers = false;
     std::optional<Motion> m_valueMotion;
     bool m_interactable = true;
 };
@@ -222,6 +228,9 @@ public:
     void setHeights(float viewHeight, float contentHeight);  // from the host
     Vec2 contentOffset() const { return m_contentOffset; }
     void setContentOffset(Vec2 offset);
+    // Shows the content's beginning at the top of the view. Written to the host even when the
+    // offset is the same, since the user may have scrolled the host's view since.
+    void showTop();
 
 protected:
     void write(WidgetSink& sink, std::uint32_t mask) const override;

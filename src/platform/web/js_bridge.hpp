@@ -12,7 +12,8 @@ extern "C" {
 
 // library_frame.js: calls tobrel_web_frame on animation frames from now on, as long and as
 // soon as it asks for them (its result); request() asks for the next animation frame, for
-// anything that changed what the next frame would see (a control event, input, a resize).
+// anything that changed what the next frame would see (a control event, input, a resize, a
+// clip decoded or ended: every host event that reaches the core).
 void tobrel_js_frame_loop_start();
 void tobrel_js_frame_request();
 // performance.now(): the time of an animation frame's clock, now.
@@ -80,10 +81,14 @@ int tobrel_js_system_languages(char* out, int size);  // comma-separated, prefer
 int tobrel_js_system_user_agent(char* out, int size);
 int tobrel_js_system_max_touch_points();
 void tobrel_js_system_open_url(const char* url, int newWindow);
-// Shares `text`; tobrel_web_share_done(id, outcome) follows, outcome 0 shared (or the
-// user closed the share sheet), 1 copied to the clipboard, 2 not possible.
-void tobrel_js_system_share(const char* text, int id);
+// Shares `text` with the address `url` ("" for none); tobrel_web_share_done(id, outcome)
+// follows, outcome 0 shared (or the user closed the share sheet), 1 copied to the clipboard,
+// 2 not possible.
+void tobrel_js_system_share(const char* text, const char* url, int id);
 void tobrel_js_system_quit();
+// library_export.js: hands the file `name` (of type `mimeType`) to the user; then
+// tobrel_web_export_done(id, outcome) follows, outcome 0 shared, 1 saved as a download, 2 not possible.
+void tobrel_js_system_export(const char* name, const char* mimeType, const char* content, int id);
 // The page's language ("fr", "en"), so that assistive technology reads it right.
 void tobrel_js_system_set_document_language(const char* code);
 
@@ -106,6 +111,7 @@ void tobrel_js_heart_disconnect();
 void tobrel_js_log(int level, const char* line);
 
 // ---- Implemented in C++, called by JS -----------------------------------------------
+// Each of them wakes the frame loop, so that what it changed shows at the next animation frame.
 
 void tobrel_web_storage_loaded();
 // One frame at `nowMilliseconds` (performance.now()); returns in how many milliseconds the
@@ -120,12 +126,18 @@ void tobrel_web_pointer(int widget, int down);
 void tobrel_web_visibility(int visible);
 void tobrel_web_resize();
 void tobrel_web_share_done(int id, int outcome);
+void tobrel_web_export_done(int id, int outcome);
 // The scroll view `widget` shows `viewHeight` of its content's `contentHeight` (CSS pixels).
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight);
 // A rhythm step from the keyboard or the mouse wheel: axis 0 vertical (rate), 1 horizontal
 // (length); increase 1 for up or right. Returns 1 when a step was made (none while a panel
 // is open or the screen is locked), so that the page keeps the key for itself only then.
 int tobrel_web_step(int axis, int increase);
+// Any key, before the page or a control uses it: returns 1 when it only woke the dimmed
+// controls, so that the page keeps it from doing anything else.
+int tobrel_web_key();
+// The Escape key where no dialog or layer takes it: returns 1 when it folded the mode selector.
+int tobrel_web_escape();
 // The strap's connection: 0 connected, 1 lost, 2 a connection asked for failed.
 void tobrel_web_heart_event(int event);
 // Where the page copies a measurement's bytes (at most TOBREL_HEART_BUFFER_SIZE), then

@@ -78,10 +78,11 @@ void WebSystem::openUrl(const std::string& url) {
     }
 }
 
-void WebSystem::shareText(const std::string& text, std::function<void(ShareOutcome)> done) {
+void WebSystem::shareText(const std::string& text, const std::string& url,
+                          std::function<void(ShareOutcome)> done) {
     const int id = m_nextShare++;
     if (done) m_pendingShares[id] = std::move(done);
-    tobrel_js_system_share(text.c_str(), id);
+    tobrel_js_system_share(text.c_str(), url.c_str(), id);
 }
 
 void WebSystem::shareDone(int id, ShareOutcome outcome) {
@@ -89,6 +90,21 @@ void WebSystem::shareDone(int id, ShareOutcome outcome) {
     if (it == m_pendingShares.end()) return;
     const auto done = std::move(it->second);
     m_pendingShares.erase(it);
+    done(outcome);
+}
+
+void WebSystem::exportFile(const std::string& name, const std::string& mimeType, const std::string& content,
+                           std::function<void(ExportOutcome)> done) {
+    const int id = m_nextExport++;
+    if (done) m_pendingExports[id] = std::move(done);
+    tobrel_js_system_export(name.c_str(), mimeType.c_str(), content.c_str(), id);
+}
+
+void WebSystem::exportDone(int id, ExportOutcome outcome) {
+    const auto it = m_pendingExports.find(id);
+    if (it == m_pendingExports.end()) return;
+    const auto done = std::move(it->second);
+    m_pendingExports.erase(it);
     done(outcome);
 }
 

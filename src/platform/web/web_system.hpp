@@ -6,7 +6,8 @@
 // the page's preferred language ("French" for any French, else "English"), addresses
 // opened in a new tab (https: only; mailto: hands over to the mail program), sharing
 // through the Web Share API or, without it, the clipboard (the page reports back how it
-// went). Log lines go to the console.
+// went). A file is exported through the Web Share API where it can share files, else as a
+// download. Log lines go to the console.
 // Not implemented: quitting: a page cannot close its own tab, so canQuit() is false (the
 // app offers no quit control) and quit() only logs (an installed app's window may close).
 
@@ -31,7 +32,12 @@ public:
     PlatformKind platform() const override;
     std::string systemLanguage() const override;
     void openUrl(const std::string& url) override;
-    void shareText(const std::string& text, std::function<void(ShareOutcome)> done) override;
+    void shareText(const std::string& text, const std::string& url,
+                   std::function<void(ShareOutcome)> done) override;
+    void exportFile(const std::string& name, const std::string& mimeType, const std::string& content,
+                    std::function<void(ExportOutcome)> done) override;
+    // The page's answer to export request `id`.
+    void exportDone(int id, ExportOutcome outcome);
     // The browser's clock and time zone, through the C library (which asks the page's Date).
     LocalTime localTime() const override;
     bool canQuit() const override { return false; }
@@ -43,6 +49,8 @@ private:
     Log& m_log;
     std::map<int, std::function<void(ShareOutcome)>> m_pendingShares;
     int m_nextShare = 1;
+    std::map<int, std::function<void(ExportOutcome)>> m_pendingExports;
+    int m_nextExport = 1;
 };
 
 // The platform kind of a browser, from its user agent and its number of touch points.

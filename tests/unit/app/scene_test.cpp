@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/outbound_addresses.hpp"
 #include "platform/context.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "support/sim_fixture.hpp"
@@ -103,7 +104,9 @@ TEST_F(SceneTest, ShareSendsTheShareMessageInTheInterfaceLanguage) {
         EXPECT_TRUE(shared().empty()) << language;
         sim().tap("startBttn");
         sim().tap("shareBttn");
-        EXPECT_EQ(shared(), std::vector<std::string>{message}) << language;
+        // The app's address ends the text, and goes with it as the share's address.
+        EXPECT_EQ(shared(), std::vector<std::string>{message + " " + outbound::APP_PAGE}) << language;
+        EXPECT_EQ(sim().host().system.sharedUrls(), std::vector<std::string>{outbound::APP_PAGE}) << language;
     }
 }
 

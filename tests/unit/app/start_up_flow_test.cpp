@@ -136,9 +136,9 @@ TEST_F(StartUpFlowTest, TheMakersLinksOpenOnlyWhenTapped) {
     for (const char* link : {"emailButton", "facebookButton", "twitterButton"}) {
         EXPECT_TRUE(sim().tap(link)) << link;
     }
-    EXPECT_EQ(opened(), (std::vector<std::string>{"mailto:tobrel@example.org",
-                                                  "https://www.facebook.com/tobrel.example",
-                                                  "https://x.com/tobrel_example"}));
+    EXPECT_EQ(opened(),
+              (std::vector<std::string>{"mailto:tobrel@example.org", "https://facebook.example/tobrel",
+                                        "https://x.example/tobrel"}));
 }
 
 TEST_F(StartUpFlowTest, SharingSaysWhereTheTextWent) {

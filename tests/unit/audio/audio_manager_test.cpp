@@ -46,7 +46,7 @@ protected:
         for (const auto& e : events()) n += e.kind == "play";
         return n;
     }
-    void press(const char* name) { ASSERT_TRUE(sim().tap(name)) << name; }
+    void press(const char* name) { ASSERT_TRUE(SimFixture::press(name)) << name; }
     void untilPhase(int phase) {
         framesUntil([&] { return breather().PhaseCounter() >= phase; });
     }

@@ -18,7 +18,7 @@ class AppControlTest : public SimFixture {
 protected:
     void SetUp() override { launch(); }
 
-    void pressStart() { ASSERT_TRUE(sim().tap("startBttn")); }
+    void pressStart() { ASSERT_TRUE(press("startBttn")); }
     bool shown(const char* name) {
         const auto& b = widget<Button>(name);
         return b.interactable() && b.imageDrawn();
@@ -146,7 +146,8 @@ TEST_F(AppControlTest, StoredWholeNumbersAtTheTopOfTheirRangeNeverWrapRound) {
 
 TEST_F(AppControlTest, PauseBanksTheElapsedTimeAndResumeContinuesFromIt) {
     pressStart();
-    sim().advance(100.0);
+    // The controls have dimmed meanwhile: the pause's first tap wakes them, a frame before.
+    sim().advance(100.0 - FRAME);
     pressStart();
     EXPECT_EQ(state(), TimerState::Paused);
     EXPECT_EQ(widget<Image>("startBttnIcon").picture(), "play");
@@ -184,7 +185,7 @@ TEST_F(AppControlTest, StartWhileCompletedChangesNothingAndStopResets) {
     EXPECT_TRUE(shown("stopBttn"));
     EXPECT_EQ(sim().completedEvents(), 1);
 
-    ASSERT_TRUE(sim().tap("stopBttn"));
+    ASSERT_TRUE(press("stopBttn"));
     EXPECT_EQ(state(), TimerState::Stopped);
     EXPECT_EQ(app().sessionTotalElapsedTime(), 0.0f);
     EXPECT_TRUE(widget<Button>("startBttn").interactable());

@@ -20,8 +20,8 @@ protected:
         settings().setFrequency(6.0f);
         applySettings();
     }
-    void start() { ASSERT_TRUE(sim().tap("startBttn")); }
-    void pause() { ASSERT_TRUE(sim().tap("startBttn")); }
+    void start() { ASSERT_TRUE(press("startBttn")); }
+    void pause() { ASSERT_TRUE(press("startBttn")); }
     void frameOf(float seconds) {
         sim().setFrameTime(seconds);
         sim().frame();
@@ -103,7 +103,7 @@ TEST_F(BreatherTest, PhaseCounterCountsTopsAndBottomsAndAStopResetsIt) {
     sim().frames(100);
     pause();
     EXPECT_GT(scale(), 100.0f);
-    ASSERT_TRUE(sim().tap("stopBttn"));
+    ASSERT_TRUE(press("stopBttn"));
     EXPECT_EQ(breather().PhaseCounter(), 0);
     EXPECT_TRUE(breather().inhale());
     EXPECT_EQ(breather().position(), 0.0f);
@@ -161,7 +161,7 @@ TEST_F(BreatherTest, ResetTakesTheNightDisplaysSmallestSize) {
     pause();
     app().toggleNightDisplay();
     EXPECT_GT(scale(), 100.0f);
-    ASSERT_TRUE(sim().tap("stopBttn"));
+    ASSERT_TRUE(press("stopBttn"));
     EXPECT_EQ(scale(), 0.0f);
 }
 

@@ -106,6 +106,16 @@ TEST_F(ModeSelectorTest, ChoosingAModeAppliesItAndFoldsWithTheLabelFadingSlowly)
     expectFolded();
 }
 
+TEST_F(ModeSelectorTest, EscapeFoldsTheUnfoldedSelectorAndChangesNothingElse) {
+    EXPECT_FALSE(sim().scene().escapePressed()) << "folded already";
+    unfold();
+    sim().advance(SLIDE + 0.05);
+    EXPECT_TRUE(sim().scene().escapePressed());
+    settle();
+    EXPECT_EQ(settings().mode(), Mode::Normal);
+    expectFolded();
+}
+
 TEST_F(ModeSelectorTest, ChoosingTheCurrentModeChangesNothingAndKeepsItsTint) {
     const std::string fileBefore = *sim().settingsFileText();
     choose(Mode::Normal);

@@ -38,7 +38,7 @@ protected:
         sim().touchNextFrame(std::move(touches));
         sim().frame();
     }
-    void pressStart() { ASSERT_TRUE(sim().tap("startBttn")); }
+    void pressStart() { ASSERT_TRUE(press("startBttn")); }
     TimerState state() { return app().timerState(); }
     void runUntilCompleted() {
         framesUntil([&] { return state() == TimerState::Completed; });
@@ -250,12 +250,15 @@ TEST_F(SwipeTest, AKeyStepIsTheStepOfAOneFingerSwipe) {
     }
 }
 
-TEST_F(SwipeTest, KeyStepsWakeTheInterfaceButNotUnderAPanelOrTheLock) {
+TEST_F(SwipeTest, AKeyOnDimmedControlsOnlyWakesThemThenKeysStepButNotUnderAPanelOrTheLock) {
     pressStart();
     sim().advance(6.0);
     ASSERT_TRUE(app().uiDimmed());
+    // Like a touch, the first key wakes the interface and does nothing else.
     EXPECT_TRUE(sim().keyStep(SwipeDirection::Vertical, true));
     EXPECT_FALSE(app().uiDimmed());
+    EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f);
+    EXPECT_TRUE(sim().keyStep(SwipeDirection::Vertical, true));
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
 
     app().onTextPanelOpen();
@@ -313,7 +316,7 @@ TEST_F(SwipeTest, LengtheningACompletedSessionPausesItForResuming) {
     settings().setDuration(60);
     pressStart();
     runUntilCompleted();
-    ASSERT_EQ(startIcon(), "pause");
+    ASSERT_EQ(startIcon(), "done");
     flick(0.1f, 0.0f);
     EXPECT_EQ(settings().Duration(), 120);
     EXPECT_EQ(state(), TimerState::Paused);
@@ -362,7 +365,7 @@ TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatF
     EXPECT_EQ(sim().completedEvents(), 1);
     EXPECT_EQ(settings().Duration(), 60);
     EXPECT_FALSE(widget<Button>("startBttn").interactable());
-    EXPECT_EQ(startIcon(), "pause");
+    EXPECT_EQ(startIcon(), "done");
     EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
     report(TouchPhase::Ended, 0.4f, 0.4f);
     EXPECT_EQ(sim().completedEvents(), 1);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override { launch(); }
     Journal& journal() { return *app().journal; }
     void setLocalTime(const char* text) { sim().host().system.setLocalTime(*parseLocalTime(text)); }
-    void press(const char* control) { ASSERT_TRUE(sim().tap(control)) << control; }
+    void press(const char* control) { ASSERT_TRUE(SimFixture::press(control)) << control; }
     // Starts a session and runs it for `seconds`, then pauses it.
     void practise(double seconds) {
         press("startBttn");

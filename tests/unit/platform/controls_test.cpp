@@ -192,6 +192,18 @@ TEST_F(ControlsTest, SliderClampsToItsRangeAndNotifiesOnlyRealChanges) {
     EXPECT_EQ(notified.size(), 3u);
 }
 
+TEST_F(ControlsTest, ASliderOfWholeStepsTakesTheNearestWholeNumber) {
+    auto& slider = widgets.add<Slider>("ratioSlider");
+    slider.setRange(0.0f, 16.0f);
+    slider.setValue(7.4f);
+    slider.setWholeNumbers(true);
+    EXPECT_EQ(slider.value(), 7.0f) << "a value it had before rounds too";
+    std::vector<float> notified;
+    slider.onValueChanged.push_back([&](float v) { notified.push_back(v); });
+    for (float v : {7.3f, 10.5f, 10.6f, 15.8f, 16.4f}) slider.userSetValue(v);
+    EXPECT_EQ(notified, (std::vector<float>{11.0f, 16.0f}));
+}
+
 TEST_F(ControlsTest, ToggleAndDropdownNotifyOnlyRealChangesAndIgnoreUsersWhenDisabled) {
     auto& toggle = widgets.add<Toggle>("breatherToggle");
     auto& dropdown = widgets.add<Dropdown>("hapticDropdown");

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "ui/ui_controller.hpp"
+
 namespace tobrel::test {
 
 sim::SimOptions SimFixture::options() const {
@@ -40,6 +42,14 @@ sim::SimApp& SimFixture::launchFresh() {
     for (const auto& entry : std::filesystem::directory_iterator(m_data.path()))
         std::filesystem::remove_all(entry.path());
     return launch();
+}
+
+bool SimFixture::press(const std::string& name) {
+    if (component<UIController>().dimsSomething()) {
+        m_app->tap(name);
+        m_app->frame();
+    }
+    return m_app->tap(name);
 }
 
 void SimFixture::flick(float dxFraction, float dyFraction, int fingers) {

@@ -49,6 +49,9 @@ protected:
         return *found.front();
     }
 
+    // A user's press on a control: where its controls are dimmed (unseen, they ignore taps)
+    // a first tap wakes the interface, and the press comes a frame later.
+    bool press(const std::string& name);
     // A flick across a given fraction of the screen, fast enough to count fully.
     void flick(float dxFraction, float dyFraction, int fingers = 1);
     // Frames until `done` holds, at most `maxFrames`; returns the number of frames run.

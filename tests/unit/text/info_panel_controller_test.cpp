@@ -109,8 +109,11 @@ TEST_F(InfoPanelTest, NoDimmingWhileAPanelIsOpen) {
     panel().openHelpPage("TargetMode");
     sim().advance(AppControl::TIME_BEFORE_DIM + 1.0);
     EXPECT_FALSE(app().uiDimmed());
+    // Closed, it lets the interface dim five seconds after the closing tap.
     sim().tap("infoPanelCenterBttn");
-    sim().advance(0.5);
+    sim().advance(AppControl::TIME_BEFORE_DIM - 0.1);
+    EXPECT_FALSE(app().uiDimmed());
+    sim().advance(0.2);
     EXPECT_TRUE(app().uiDimmed());
 }
 
@@ -209,14 +212,15 @@ TEST_F(InfoPanelTest, TheReviewButtonsSetReviewLaterAndClose) {
     }
 }
 
-TEST_F(InfoPanelTest, YesOpensTheReviewPageOnlyOnAPhone) {
+TEST_F(InfoPanelTest, YesOpensTheReviewPageOnEveryDeviceADesktopBrowserToo) {
     for (PlatformKind platform : {PlatformKind::Android, PlatformKind::IPhone, PlatformKind::Other}) {
         sim::SimOptions o = options();
         o.platform = platform;
         launch(o);
         panel().displayWelcome(DialogContentType::PleaseReview);
         sim().tap("infoPanelRightBttn");
-        EXPECT_EQ(sim().host().system.openedUrls().size(), platform == PlatformKind::Other ? 0u : 1u);
+        EXPECT_EQ(sim().host().system.openedUrls(),
+                  std::vector<std::string>{"https://tobrel.example.org/review"});
     }
 }
 
@@ -255,6 +259,41 @@ TEST_F(InfoPanelTest, ANewTallerTextShowsItsBeginningAtTheTop) {
     view.setHeights(600.0f, 2000.0f);
     sim().frame();
     EXPECT_EQ(view.contentOffset(), (Vec2{0.0f, -1400.0f}));
+}
+
+// Whether a frame tells the host where the page's view stands.
+class ScrollWrites : public WidgetSink {
+public:
+    int contentY = 0;
+    void setBool(const std::string&, std::string_view, bool) override {}
+    void setNumber(const std::string& w, std::string_view p, double) override {
+        if (w == "infoPanelScroll" && p == "contentY") ++contentY;
+    }
+    void setText(const std::string&, std::string_view, std::string_view) override {}
+    void setColor(const std::string&, std::string_view, Color) override {}
+    void setTextList(const std::string&, std::string_view, const std::vector<std::string>&) override {}
+    void fireTrigger(const std::string&, std::string_view) override {}
+};
+
+TEST_F(InfoPanelTest, EveryPageOpensAtItsTopEvenWhereTheUserScrolledThePreviousOneOfTheSameSize) {
+    ScrollView& view = widget<ScrollView>("infoPanelScroll");
+    // The scene's own frame, so that this test's sink gets what it writes.
+    auto frameWritesTheTop = [&] {
+        sim().scene().frame();
+        ScrollWrites writes;
+        sim().scene().widgets().flushChanges(writes);
+        return writes.contentY > 0 && view.contentOffset() == Vec2{0.0f, -900.0f};
+    };
+    panel().openHelp();
+    view.setHeights(600.0f, 1500.0f);
+    EXPECT_TRUE(frameWritesTheTop()) << "the first page";
+    // The user scrolls the host's view (the core is not told); the next page has the same size.
+    sim().tap("infoPanelRightBttn");
+    EXPECT_TRUE(frameWritesTheTop()) << "the next page";
+    sim().tap("infoPanelCenterBttn");
+    sim().frame();
+    sim().tap("helpButton");
+    EXPECT_TRUE(frameWritesTheTop()) << "the page opened again";
 }
 
 TEST_F(InfoPanelTest, PagesAndButtonsSpeakTheInterfaceLanguage) {

@@ -417,16 +417,59 @@ TEST_F(TobrelSimTest, TheSafeAreaFollowsTheOptionAndARotation) {
     EXPECT_EQ(landscape["elements"]["hudArea"]["rect"], json::array({80, 0, 1840, 1080}));
 }
 
-TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
+// The runner's slider moves as the page's does: in whole steps, the nearest to the value given.
+TEST_F(TobrelSimTest, TheRatioSliderMovesInWholeStepsLikeThePages) {
     const Script script = {
-        CLOSE_WELCOME,         R"({"press": "startBttn"})",          R"({"run": 6.5})",
-        getLine("dim").dump(), R"({"press": "nightDisplayButton"})", getLine("nightDisplay").dump(),
+        CLOSE_WELCOME,
+        R"({"press": "settingsButton"})",
+        R"({"set": {"ratioSlider": 10.6}})",
+        getLine("widget.ratioSlider.value").dump(),
+        getLine("settings.RatioSliderPosition").dump(),
+        R"({"set": {"ratioSlider": 3.2}})",
+        getLine("widget.ratioSlider.value").dump(),
+        getLine("settings.RatioSliderPosition").dump(),
+    };
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["widget.ratioSlider.value"], 11);
+    EXPECT_EQ(r.lines[1]["settings.RatioSliderPosition"], 11);
+    EXPECT_EQ(r.lines[2]["widget.ratioSlider.value"], 3);
+    EXPECT_EQ(r.lines[3]["settings.RatioSliderPosition"], 3);
+}
+
+TEST_F(TobrelSimTest, TheEscapeKeyFoldsTheModeSelector) {
+    const Script script = {
+        CLOSE_WELCOME,          R"({"press": "normalModeButton"})",    getLine("modeSelector.isOpen").dump(),
+        R"({"key": "escape"})", getLine("modeSelector.isOpen").dump(),
     };
     const SimRun r = run(script);
     ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0]["modeSelector.isOpen"], true);
+    EXPECT_EQ(r.lines[1]["modeSelector.isOpen"], false);
+}
+
+TEST_F(TobrelSimTest, DimAndNightDisplayPaths) {
+    const Script script = {
+        CLOSE_WELCOME,
+        R"({"press": "startBttn"})",
+        R"({"run": 6.5})",
+        getLine("dim").dump(),
+        // The dimmed control ignores the first press, whose finger only wakes the interface.
+        R"({"press": "nightDisplayButton"})",
+        R"({"frames": 1})",
+        getLine("nightDisplay").dump(),
+        getLine("dim").dump(),
+        R"({"press": "nightDisplayButton"})",
+        getLine("nightDisplay").dump(),
+    };
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 4u);
     EXPECT_EQ(r.lines[0]["dim"]["dimmed"], true);
     EXPECT_EQ(r.lines[0]["dim"]["hud"], (json{{"alpha", 0}, {"interactable", false}}));
-    EXPECT_EQ(r.lines[1]["nightDisplay"],
+    EXPECT_EQ(r.lines[1]["nightDisplay"]["on"], false);
+    EXPECT_EQ(r.lines[2]["dim"]["dimmed"], false);
+    EXPECT_EQ(r.lines[2]["dim"]["hud"]["interactable"], true);
+    EXPECT_EQ(r.lines[3]["nightDisplay"],
               (json{{"on", true}, {"background", {0, 0, 0, 1}}, {"limitsShown", false}}));
 }
 
@@ -485,15 +528,22 @@ TEST_F(TobrelSimTest, ASessionRunsToItsEnd) {
         getLine("timerState").dump(),
         getLine("completedEvents").dump(),
         getLine("widget.startBttn.interactable").dump(),
-        getLine("widget.startBttnIcon.drawn").dump(),
+        getLine("widget.startBttnIcon.picture").dump(),
         getLine("widget.shareBttn.interactable").dump(),
+        getLine("dim").dump(),
+        getLine("messageBox").dump(),
     });
-    ASSERT_EQ(r.lines.size(), 5u);
+    ASSERT_EQ(r.lines.size(), 7u);
     EXPECT_EQ(r.lines[0]["timerState"], "Completed");
     EXPECT_EQ(r.lines[1]["completedEvents"], 1);
     EXPECT_EQ(r.lines[2]["widget.startBttn.interactable"], false);
-    EXPECT_EQ(r.lines[3]["widget.startBttnIcon.drawn"], false);
+    EXPECT_EQ(r.lines[3]["widget.startBttnIcon.picture"], "done");
     EXPECT_EQ(r.lines[4]["widget.shareBttn.interactable"], true);
+    // The interface woke by itself at the end, and says the session is complete.
+    EXPECT_EQ(r.lines[5]["dim"]["dimmed"], false);
+    EXPECT_EQ(r.lines[5]["dim"]["hud"]["interactable"], true);
+    EXPECT_EQ(r.lines[6]["messageBox"]["text"], "Session complete · 5 minutes");
+    EXPECT_EQ(r.lines[6]["messageBox"]["shown"], true);
 }
 
 TEST_F(TobrelSimTest, PressAndSetWorkTheLockScreen) {
@@ -517,7 +567,9 @@ TEST_F(TobrelSimTest, TheLocalTimeIsSetAndTheJournalRead) {
     const SimRun r =
         run({CLOSE_WELCOME, R"({"get": "localTime"})", R"({"press": "startBttn"})", R"({"run": 301})",
              R"({"press": "stopBttn"})", R"({"localTime": "2026-03-29T23:00:00-04:00"})",
-             R"({"press": "startBttn"})", R"({"run": 90})", R"({"press": "startBttn"})",
+             R"({"press": "startBttn"})", R"({"run": 90})",
+             // The controls have dimmed: the first press wakes them, the second pauses.
+             R"({"press": "startBttn"})", R"({"frames": 1})", R"({"press": "startBttn"})",
              R"({"press": "stopBttn"})", R"({"get": "journal"})", R"({"get": "journal.stats"})",
              R"({"localTime": "yesterday"})"},
             "--local-time 2026-03-28T23:58:00+01:00");

@@ -113,6 +113,28 @@ TEST_F(DisplayPanelTest, ColourNumbersOutsideThePaletteAreStoredButChangeNothing
     }
 }
 
+TEST_F(DisplayPanelTest, AStoredColourOutsideThePaletteShowsTheDefaultWithOneHighlight) {
+    // As a damaged file leaves them.
+    settings().setBreatherColor(42);
+    settings().setBackgroundColor(9);
+    relaunch();
+    sim().tap("settingsButton");
+    sim().tap("displayButton");
+    const auto& backgroundPalette = component<MainBackground>();
+    EXPECT_EQ(background(), palette(backgroundPalette, UserSettings::DEFAULT_BACKGROUND_COLOR));
+    EXPECT_EQ(widget<Image>("breatherImage").color(),
+              palette(breather(), UserSettings::DEFAULT_BREATHER_COLOR));
+    EXPECT_EQ(framed("backgroundColorHighlight"), UserSettings::DEFAULT_BACKGROUND_COLOR);
+    EXPECT_EQ(framed("breatherColorHighlight"), UserSettings::DEFAULT_BREATHER_COLOR);
+    EXPECT_TRUE(log().contains("MainBackground: colour 9 is not in the palette; colour 6 shows instead"));
+    // The day display after a night shows the default too.
+    sim().tap("settingsButton");
+    sim().tap("nightDisplayButton");
+    sim().tap("infoPanelCenterBttn");  // its first use opens its help page
+    sim().tap("nightDisplayButton");
+    EXPECT_EQ(background(), palette(backgroundPalette, UserSettings::DEFAULT_BACKGROUND_COLOR));
+}
+
 TEST_F(DisplayPanelTest, APaletteLongerOrShorterThanTheSwatchesPaintsWhatBothHave) {
     Image swatches[3] = {Image("swatch0"), Image("swatch1"), Image("swatch2")};
     const Color sceneColor{0.5f, 0.5f, 0.5f, 1.0f};

@@ -4,6 +4,7 @@
 
 #include "platform/toolkit/controls.hpp"
 #include "support/sim_fixture.hpp"
+#include "text/info_panel_controller.hpp"
 #include "ui/unlock_slider.hpp"
 
 namespace tobrel {
@@ -94,6 +95,21 @@ TEST_F(LockScreenTest, TheUnlockingFingerNeverStartsASwipe) {
         EXPECT_FLOAT_EQ(settings().Frequency(), 5.25f) << releaseReachesTheSlider;
         settings().setFrequency(5.5f);
     }
+}
+
+TEST_F(LockScreenTest, UnlockingOverAnOpenTextPanelLeavesSwipesHeldUntilItCloses) {
+    component<InfoPanelController>().openHelpPage("TargetMode");
+    lock();
+    dragSliderTo(1.0f);
+    release();
+    ASSERT_FALSE(app().screenLocked());
+    sim().frame();
+    flick(0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f) << "a swipe under the panel";
+    sim().tap("infoPanelCenterBttn");
+    sim().frame();
+    flick(0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
 }
 
 TEST_F(LockScreenTest, AReleaseShortOfTheEndSlidesTheHandleBack) {

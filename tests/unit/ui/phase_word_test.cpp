@@ -26,10 +26,10 @@ TEST_F(PhaseWordTest, TheWordFollowsEachPhaseOfASession) {
     EXPECT_EQ(phase().text(), "Breathe out");
     framesUntil([&] { return breather().inhale(); });
     EXPECT_EQ(phase().text(), "Breathe in");
-    sim().tap("startBttn");
+    press("startBttn");
     sim().frame();
     EXPECT_EQ(phase().text(), "Breathe in") << "paused";
-    sim().tap("stopBttn");
+    press("stopBttn");
     sim().frame();
     EXPECT_EQ(phase().text(), "");
 }

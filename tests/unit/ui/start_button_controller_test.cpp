@@ -98,14 +98,14 @@ TEST_F(StartButtonTest, ACompletedSessionTakesTheControlAwayUntilTheStop) {
     auto toTheEnd = [this] { sim().advance(2.1); };
     run({
         {"start", tap("startBttn"), {TimerState::Running, "pause", true, true, "a11y_pause"}},
-        // The icon is hidden; its picture stays as it was. The control that takes no tap says
-        // the session is complete (never "Pause").
-        {"complete", toTheEnd, {TimerState::Completed, "pause", false, false, "a11y_complete"}},
+        // The icon shows the session done (not an empty circle). The control that takes no tap
+        // says the session is complete (never "Pause").
+        {"complete", toTheEnd, {TimerState::Completed, "done", true, false, "a11y_complete"}},
         {"tap while completed",
          tap("startBttn"),
-         {TimerState::Completed, "pause", false, false, "a11y_complete"}},
-        {"background", background(true), {TimerState::Completed, "pause", false, false, "a11y_complete"}},
-        {"foreground", background(false), {TimerState::Completed, "pause", false, false, "a11y_complete"}},
+         {TimerState::Completed, "done", true, false, "a11y_complete"}},
+        {"background", background(true), {TimerState::Completed, "done", true, false, "a11y_complete"}},
+        {"foreground", background(false), {TimerState::Completed, "done", true, false, "a11y_complete"}},
         {"stop", tap("stopBttn"), {TimerState::Stopped, "play", true, true, "a11y_start"}},
     });
     EXPECT_EQ(sim().completedEvents(), 1);

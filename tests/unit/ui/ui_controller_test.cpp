@@ -94,6 +94,95 @@ TEST_F(UIControllerTest, UnDimHalfASecondAfterDimEndsFullyVisible) {
     EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD"));
 }
 
+TEST_F(UIControllerTest, DimmedControlsIgnoreTapsAndTheFirstTapOnlyWakes) {
+    const char* const topControls[] = {"audioSwitchButton", "infoPanelButton", "helpLayerButton",
+                                       "helpButton",        "journalButton",   "settingsButton"};
+    const char* const bottomControls[] = {"startBttn", "lockButton", "vibrationButton", "nightDisplayButton",
+                                          "normalModeButton"};
+    launch();
+    settings().setSessionUIDisplay(SessionUIBehavior::Sphere);
+    startSession();
+    for (const char* name : topControls) ASSERT_TRUE(widget<Widget>(name).acceptsInput()) << name;
+    for (const char* name : bottomControls) ASSERT_TRUE(widget<Widget>(name).acceptsInput()) << name;
+    sim().advance(6.5);
+    ASSERT_TRUE(faded("topHUD") && faded("hud"));
+    for (const char* name : topControls) EXPECT_FALSE(widget<Widget>(name).acceptsInput()) << name;
+    for (const char* name : bottomControls) EXPECT_FALSE(widget<Widget>(name).acceptsInput()) << name;
+
+    // A tap on the unseen start control: the session goes on, and the interface wakes.
+    sim().tap("startBttn");
+    sim().frame();
+    EXPECT_EQ(app().timerState(), TimerState::Running);
+    EXPECT_FALSE(app().uiDimmed());
+    for (const char* name : bottomControls) EXPECT_TRUE(widget<Widget>(name).acceptsInput()) << name;
+
+    // Paused, then stop and share show; dimmed by the lock, they too ignore taps.
+    sim().tap("startBttn");
+    sim().frame();
+    startSession();
+    sim().tap("lockButton");
+    sim().frame();
+    for (const char* name : {"startBttn", "settingsButton", "normalModeButton"}) {
+        EXPECT_FALSE(widget<Widget>(name).acceptsInput()) << name;
+    }
+}
+
+TEST_F(UIControllerTest, WithTheTimerKeptTheTopBarStaysUsableWhileTheBottomOneDims) {
+    launch();
+    settings().setSessionUIDisplay(SessionUIBehavior::SphereTimer);
+    startSession();
+    sim().advance(6.0);
+    EXPECT_TRUE(widget<Widget>("settingsButton").acceptsInput());
+    EXPECT_FALSE(widget<Widget>("startBttn").acceptsInput());
+    EXPECT_FALSE(widget<Widget>("normalModeButton").acceptsInput());
+}
+
+TEST_F(UIControllerTest, UnDimBringsBackWhateverIsDimmedAfterTheSessionDisplayChanged) {
+    launch();
+    settings().setSessionUIDisplay(SessionUIBehavior::Sphere);
+    startSession();
+    sim().advance(6.5);
+    ASSERT_TRUE(faded("topHUD") && faded("hud") && faded("freqHUD"));
+    // Chosen meanwhile (by keyboard, in the settings), "everything" changes nothing at a dim.
+    settings().setSessionUIDisplay(SessionUIBehavior::All);
+    touch();
+    sim().advance(1.1);
+    EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD"));
+}
+
+TEST_F(UIControllerTest, AtItsEndASessionWakesTheInterfaceBySelfAndSaysItIsComplete) {
+    for (const auto& [language, message] : {std::pair{"English", "Session complete · 2 minutes"},
+                                            std::pair{"French", "Séance terminée · 2 minutes"}}) {
+        sim::SimOptions o = options();
+        o.language = language;
+        launch(o);
+        settings().setSessionUIDisplay(SessionUIBehavior::Sphere);
+        settings().setDuration(120);
+        applySettings();
+        startSession();
+        sim().advance(119.0);
+        ASSERT_TRUE(faded("hud")) << language;
+        sim().advance(2.2);
+        ASSERT_EQ(app().timerState(), TimerState::Completed);
+        EXPECT_TRUE(visible("topHUD") && visible("hud") && visible("freqHUD")) << language;
+        EXPECT_TRUE(widget<Widget>("stopBttn").acceptsInput()) << language;
+        EXPECT_EQ(widget<Label>("messageText").text(), message);
+        EXPECT_TRUE(widget<OpacityGroup>("messageBox").interactable()) << language;
+    }
+}
+
+TEST_F(UIControllerTest, ASessionEndingUnderTheLockLeavesItDimmedUntilTheUnlock) {
+    launch();
+    settings().setDuration(120);
+    applySettings();
+    startSession();
+    sim().tap("lockButton");
+    sim().advance(122.0);
+    ASSERT_EQ(app().timerState(), TimerState::Completed);
+    EXPECT_TRUE(app().uiDimmed());
+    EXPECT_TRUE(faded("hud"));
+}
+
 TEST_F(UIControllerTest, NoDimmingWhileTheSettingsPanelIsOpenNorBeforeASessionRuns) {
     launch();
     sim().advance(6.0);
@@ -104,9 +193,12 @@ TEST_F(UIControllerTest, NoDimmingWhileTheSettingsPanelIsOpenNorBeforeASessionRu
     sim().advance(8.0);
     EXPECT_FALSE(app().uiDimmed());
     EXPECT_TRUE(visible("hud"));
-    // Closed again, the interface dims after five more seconds without a touch.
+    // Closed again, the interface dims after five more seconds without a touch (the closing
+    // tap is one).
     sim().tap("settingsButton");
-    sim().advance(1.0);
+    sim().advance(AppControl::TIME_BEFORE_DIM - 0.1);
+    EXPECT_FALSE(app().uiDimmed());
+    sim().advance(0.2);
     EXPECT_TRUE(app().uiDimmed());
 }
 

@@ -1,0 +1,172 @@
+// The journal page in the whole app: how it opens and closes, what it shows, its export and
+// its deletion.
+
+#include "journal/journal_panel_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include "journal/journal.hpp"
+#include "journal/journal_csv.hpp"
+#include "journal/local_date.hpp"
+#include "support/sim_fixture.hpp"
+#include "ui/settings_panel_controller.hpp"
+
+namespace tobrel::test {
+namespace {
+
+class JournalPanelTest : public SimFixture {
+protected:
+    void SetUp() override {
+        launch();
+        plan15Minutes();
+    }
+    void plan15Minutes() {
+        settings().setDuration(900);
+        applySettings();
+    }
+    JournalPanelController& page() { return component<JournalPanelController>(); }
+    Journal& journal() { return *app().journal; }
+    void press(const char* control) { ASSERT_TRUE(SimFixture::press(control)) << control; }
+    std::string text(const char* label) { return widget<Label>(label).text(); }
+    // A stopped session of `seconds` on the given wall clock.
+    void practise(const char* start, double seconds) {
+        sim().host().system.setLocalTime(*parseLocalTime(start));
+        press("startBttn");
+        sim().advance(seconds);
+        press("startBttn");
+        press("stopBttn");
+    }
+};
+
+TEST_F(JournalPanelTest, OpensFromItsButtonAndFromTheSettingsAndTakesTheInterfaceOver) {
+    press("journalButton");
+    EXPECT_TRUE(page().isOpen());
+    EXPECT_TRUE(app().textPanelOpen());
+    EXPECT_FALSE(widget<Button>("helpButton").interactable());
+    EXPECT_FALSE(widget<Button>("journalButton").interactable());
+    press("journalPanelCenterBttn");  // Close, the page's Escape
+    EXPECT_FALSE(page().isOpen());
+    EXPECT_FALSE(app().textPanelOpen());
+    EXPECT_TRUE(widget<Button>("journalButton").interactable());
+
+    press("settingsButton");
+    sim().advance(1);
+    press("settingsJournalButton");
+    sim().advance(1);
+    EXPECT_TRUE(page().isOpen());
+    EXPECT_FALSE(app().settingsPanelCtrl->isOpen());
+}
+
+TEST_F(JournalPanelTest, AnEmptyJournalSaysSoAndOffersNeitherExportNorDeletion) {
+    press("journalButton");
+    EXPECT_TRUE(widget<Label>("journalEmptyText").shown());
+    EXPECT_EQ(text("journalEmptyText"),
+              "No sessions yet. Every session of a minute or more will be noted here.");
+    EXPECT_FALSE(widget<Button>("journalPanelLeftBttn").interactable());
+    EXPECT_FALSE(widget<Button>("journalPanelRightBttn").interactable());
+    EXPECT_FALSE(widget<Label>("journalSession0").shown());
+}
+
+TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForTheCharts) {
+    practise("2026-01-05T07:00:00+01:00", 600);  // Monday
+    practise("2026-01-06T21:00:00+01:00", 300);  // Tuesday
+    practise("2026-01-07T08:00:00+01:00", 90);   // Wednesday, stopped early (no streak day)
+    // Completed on Wednesday evening: the streak runs Wednesday only (Monday and Tuesday stopped).
+    sim().host().system.setLocalTime(*parseLocalTime("2026-01-07T20:00:00+01:00"));
+    press("startBttn");
+    sim().advance(901);
+    press("journalButton");
+    EXPECT_EQ(text("journalStreakText"), "Current streak: 1 day. Longest streak: 1 day.");
+    EXPECT_EQ(text("journalTotalsText"),
+              "In all: 4 sessions, 32 minutes. Average rhythm: 5.5 breaths per minute.");
+    EXPECT_EQ(
+        widget<Image>("journalWeekChart").accessibleName(),
+        "Minutes per day this week: Monday 10, Tuesday 5, Wednesday 17, Thursday 0, Friday 0, Saturday 0, "
+        "Sunday 0.");
+    EXPECT_EQ(widget<Image>("journalWeeksChart").accessibleName(),
+              "Minutes per week, from the oldest to this week: 0, 0, 0, 0, 0, 0, 0, 32.");
+    // Bars up to the highest day.
+    EXPECT_EQ(widget<Slider>("journalDayBar0").value(), 10.0f);
+    EXPECT_EQ(widget<Slider>("journalDayBar0").maxValue(), 17.0f);
+    EXPECT_EQ(widget<Slider>("journalDayBar2").value(), 17.0f);
+    EXPECT_EQ(widget<Slider>("journalWeekBar7").value(), 32.0f);
+    EXPECT_EQ(text("journalDayLabel6"), "Sun");
+    // The newest first.
+    EXPECT_EQ(text("journalSession0"),
+              "Wed 7 Jan 2026 at 20:00: 15 minutes, Normal, 5.5 a minute, completed");
+    EXPECT_EQ(text("journalSession3"), "Mon 5 Jan 2026 at 07:00: 10 minutes, Normal, 5.5 a minute, stopped");
+    EXPECT_FALSE(widget<Label>("journalSession4").shown());
+    EXPECT_FALSE(widget<Label>("journalEmptyText").shown());
+    // The charts take the breather's colour.
+    EXPECT_EQ(widget<Image>("journalWeekChart").color(), widget<Image>("breatherImage").color());
+}
+
+TEST_F(JournalPanelTest, InFrench) {
+    sim::SimOptions o = options();
+    o.language = "French";
+    launch(o);
+    plan15Minutes();
+    practise("2026-01-05T07:00:00+01:00", 600);
+    press("journalButton");
+    EXPECT_EQ(text("journalTitle"), "Journal de pratique");
+    EXPECT_EQ(text("journalStreakText"), "Série en cours : 0 jour. Plus longue série : 0 jour.");
+    EXPECT_EQ(text("journalSession0"),
+              "lun. 5 janv. 2026 à 07:00 : 10 minutes, Normal, 5,5 par minute, interrompue");
+    EXPECT_EQ(text("journalPanelLeftBttnText"), "Exporter");
+}
+
+TEST_F(JournalPanelTest, ExportHandsOverTheWholeJournalAsCsv) {
+    practise("2026-01-05T07:00:00+01:00", 600);
+    practise("2026-01-06T07:00:00+01:00", 120);
+    press("journalButton");
+    press("journalPanelLeftBttn");
+    const auto& files = sim().host().system.exportedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "Tobrel-journal-2026-01-06.csv");
+    EXPECT_EQ(files[0].mimeType, "text/csv");
+    EXPECT_EQ(parseJournal(files[0].content).entries, journal().entries());
+    EXPECT_EQ(widget<Label>("messageText").text(), "Journal exported.");
+
+    sim().host().system.setExportOutcome(ExportOutcome::Unavailable);
+    press("journalPanelLeftBttn");
+    EXPECT_EQ(widget<Label>("messageText").text(), "Export is not available on this device.");
+}
+
+TEST_F(JournalPanelTest, DeletionAsksFirstAndCanBeCancelled) {
+    practise("2026-01-05T07:00:00+01:00", 600);
+    press("journalButton");
+    press("journalPanelRightBttn");
+    EXPECT_TRUE(page().confirmingDelete());
+    EXPECT_TRUE(widget<Label>("journalPanelText").shown());
+    EXPECT_EQ(text("journalPanelText"), "Delete the whole journal? This cannot be undone.");
+    EXPECT_EQ(text("journalPanelCenterBttnText"), "Cancel");
+    EXPECT_FALSE(widget<Button>("journalPanelLeftBttn").interactable());
+    EXPECT_EQ(journal().entries().size(), 1u);
+
+    press("journalPanelCenterBttn");  // Cancel (Escape): back to the page, nothing deleted
+    EXPECT_TRUE(page().isOpen());
+    EXPECT_FALSE(page().confirmingDelete());
+    EXPECT_FALSE(widget<Label>("journalPanelText").shown());
+    EXPECT_EQ(journal().entries().size(), 1u);
+
+    press("journalPanelRightBttn");
+    press("journalPanelRightBttn");  // Delete
+    EXPECT_TRUE(journal().entries().empty());
+    EXPECT_TRUE(widget<Label>("journalEmptyText").shown());
+    EXPECT_EQ(widget<Label>("messageText").text(), "Journal deleted.");
+    relaunch();
+    EXPECT_TRUE(journal().entries().empty());
+}
+
+TEST_F(JournalPanelTest, AFailedDeletionKeepsTheJournalAndSaysSo) {
+    practise("2026-01-05T07:00:00+01:00", 600);
+    press("journalButton");
+    sim().host().storage.setFailWrites(true);
+    press("journalPanelRightBttn");
+    press("journalPanelRightBttn");
+    EXPECT_EQ(journal().entries().size(), 1u);
+    EXPECT_EQ(widget<Label>("messageText").text(), "The journal could not be deleted.");
+}
+
+}  // namespace
+}  // namespace tobrel::test
