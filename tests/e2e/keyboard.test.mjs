@@ -231,6 +231,14 @@ for (const [size, viewport] of [
       assert.ok(stops.length > 1, page);
       // Each one, focused, is scrolled into sight: the whole page is reached by the keyboard.
       assert.deepEqual(stops.filter((s) => !s.seen), [], page);
+      // Its body scrolls by the keyboard to its very end (the last line may be no control).
+      const body = app.widget(page).locator('.page-body');
+      await body.focus();
+      await app.page.keyboard.press('End');
+      await app.page.waitForFunction(
+        (el) => Math.abs(el.scrollTop + el.clientHeight - el.scrollHeight) <= 1,
+        await body.elementHandle(),
+      );
       // Its last control included.
       const last = await app.widget(page).evaluate((el) => {
         const controls = [...el.querySelectorAll('button, input, select')].filter((c) => c.checkVisibility() && !c.disabled);

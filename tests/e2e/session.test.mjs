@@ -128,3 +128,21 @@ for (const [locale, message] of [
     assert.equal(await app.widget('stopBttn').isEnabled(), true);
   });
 }
+
+test('a tap on a dimmed control only wakes the controls; the next one acts', async () => {
+  const app = await suite.open();
+  await app.tap('startBttn');
+  await app.advance(6500);
+  assert.equal(await app.opacity('hud'), 0);
+  const box = await app.widget('startBttn').boundingBox();
+  const tapStart = async () => {
+    await app.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await app.advance(32);
+  };
+  await tapStart();
+  assert.equal(await app.widget('startBttnIcon').getAttribute('data-picture'), 'pause', 'still running');
+  await app.advance(1100);
+  assert.equal(await app.opacity('hud'), 1);
+  await tapStart();
+  assert.equal(await app.widget('startBttnIcon').getAttribute('data-picture'), 'play', 'paused');
+});
