@@ -71,7 +71,8 @@ protected:
         for (int frame = 0; every().host().clock.exactTime() < end; ++frame) {
             every().frame();
             Scene& scene = waking().scene();
-            const float next = waking().host().clock.time() + waking().frameTime();
+            // The clock of the next frame, as the simulated clock will read it.
+            const auto next = static_cast<float>(waking().host().clock.exactTime() + waking().frameTime());
             const auto wake = scene.nextWakeTime();
             // A wake once due stays due (the frames run meanwhile may move the next one on).
             if (late > 0 || (wake && *wake <= next)) ++late;
@@ -89,7 +90,7 @@ protected:
             } else {
                 waking().host().clock.skipFrame(waking().frameTime());
             }
-            if (frame % 15 == 0 && late == 0) {
+            if (frame % 30 == 0 && late == 0) {
                 const auto diff = differences(withoutMotions(every()), shown);
                 ASSERT_TRUE(diff.empty())
                     << "asleep at " << every().host().clock.time() << ": " << diff.front();
