@@ -125,12 +125,14 @@ protected:
 
     // What stays as it is while the app rests: every path but the clock's and the motions', and
     // the faded-out counter's (the page shows it at the next wake, before it can be seen). The
-    // sources' own state is left out too: a clip that ends is an event that wakes the host.
+    // sound's side is left out too: a clip that ends is an event that wakes the host, the plan
+    // (and its record of plays) goes on on the audio clock, and the system's media controls take the time
+    // left as the page wakes (while the counter is faded out, once a phase).
     nlohmann::json withoutMotions(sim::SimApp& app) {
         nlohmann::json all = state(app);
-        for (const char* path :
-             {"clock", "elapsed", "localTime", "rest", "log", "breather.scale", "breather.position",
-              "widget.breather.scale", "widget.progressBar.value", "audio.sources"}) {
+        for (const char* path : {"clock", "elapsed", "localTime", "rest", "log", "breather.scale",
+                                 "breather.position", "widget.breather.scale", "widget.progressBar.value",
+                                 "audio.sources", "audio.plan", "audio.events", "nowPlaying"}) {
             all.erase(path);
         }
         if (!app.app().topHUDCtrl->counterShown()) {
