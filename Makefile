@@ -45,6 +45,7 @@ bench:
 	build-bench/bench/tobrel-bench-pacing
 	build-bench/bench/tobrel-bench-soak
 	build-bench/bench/tobrel-bench-journal
+	build-bench/bench/tobrel-bench-resonance
 
 # Every fuzz target for FUZZ_SECONDS (in parallel, JOBS at a time), then the interrupted-save trial.
 fuzz:

@@ -15,7 +15,9 @@
 
 #include "engine/app_control.hpp"
 #include "engine/user_settings.hpp"
+#include "heart/heart_controller.hpp"
 #include "main/sim_app.hpp"
+#include "main/sim_heart.hpp"
 #include "platform/sim/discarding_sink.hpp"
 #include "platform/sim/temp_folder.hpp"
 #include "platform/toolkit/widget_registry.hpp"
@@ -166,6 +168,38 @@ void BM_FrameApplyingSettings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameApplyingSettings);
+
+// A running session with a heart-rate strap connected: each frame's beats reach the app as the
+// strap's (about one a second), each updating the rhythm, the main screen's figures and, at
+// most once a second, the trace; the breather's cycles are followed for the swings.
+void BM_FrameRunningWithStrap(benchmark::State& state) {
+    tobrel::sim::SyntheticHeart heart{tobrel::sim::SyntheticHeartOptions{}};
+    BenchApp bench(
+        true, [](SimApp& app) { app.scene().heart()->sensorEvent(tobrel::HeartSensorEvent::Connected); });
+    tobrel::HeartController* strap = bench.app().scene().heart();
+    for (auto _ : state) {
+        bench.keepRunning(state);
+        strap = bench.app().scene().heart();
+        bench.app().frame();
+        const std::vector<float> rr = heart.advance(FRAME_TIME, bench.app().app().userSettings().Frequency());
+        if (!rr.empty()) strap->intervals(rr);
+    }
+}
+BENCHMARK(BM_FrameRunningWithStrap);
+
+// What the heart page adds when it shows the live figures: the spectrum of the last minute
+// (240 points, a hundred-odd frequencies), computed once per measurement, about once a second.
+void BM_HeartSpectrumOfAMinute(benchmark::State& state) {
+    tobrel::HeartRhythm rhythm;
+    tobrel::sim::SyntheticHeart heart{tobrel::sim::SyntheticHeartOptions{}};
+    float t = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        t += 1.0f;
+        rhythm.addIntervals(heart.advance(1.0, 5.5f), t);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(rhythm.lowFrequency(t));
+}
+BENCHMARK(BM_HeartSpectrumOfAMinute);
 
 }  // namespace
 

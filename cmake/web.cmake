@@ -33,9 +33,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "the style sheet and the first script could not be put into the page")
   endif()
 
-  # The service worker caches every file of the site when installed, but the sound clips
-  # only as they are fetched; its cache is named after all their contents, so that any
-  # change installs a new version.
+  # The service worker caches every file of the site when installed, the sound clips too (all
+  # of them weigh about 280 KB): a first visit leaves in the cache everything a session needs,
+  # offline, whichever sound set it chooses later. Its cache is named after all their
+  # contents, so that any change installs a new version.
   file(GLOB_RECURSE site_files RELATIVE "${TOBREL_SITE}" "${TOBREL_SITE}/*")
   list(SORT site_files)
   set(shell "\n  './'")
@@ -43,9 +44,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   foreach(f IN LISTS site_files)
     file(SHA256 "${TOBREL_SITE}/${f}" digest)
     string(APPEND digests "${f} ${digest}\n")
-    if(NOT f MATCHES "^AudioClips/")
-      string(APPEND shell ",\n  './${f}'")
-    endif()
+    string(APPEND shell ",\n  './${f}'")
   endforeach()
   string(SHA256 version "${digests}")
   string(SUBSTRING "${version}" 0 16 version)
@@ -92,7 +91,8 @@ set_target_properties(tobrel PROPERTIES
 set(TOBREL_EXPORTS _main _tobrel_web_storage_loaded _tobrel_web_frame _tobrel_web_click _tobrel_web_slider
   _tobrel_web_toggle _tobrel_web_dropdown _tobrel_web_pointer _tobrel_web_visibility _tobrel_web_resize
   _tobrel_web_share_done _tobrel_web_export_done _tobrel_web_scroll_heights _tobrel_web_step _tobrel_web_key
-  _tobrel_web_escape _tobrel_web_heart_event _tobrel_web_heart_buffer _tobrel_web_heart_measurement)
+  _tobrel_web_escape _tobrel_web_storage_changed _tobrel_web_clip_unavailable _tobrel_web_heart_event
+  _tobrel_web_heart_buffer _tobrel_web_heart_measurement)
 list(JOIN TOBREL_EXPORTS "," TOBREL_EXPORTS)
 foreach(library IN LISTS TOBREL_JS_LIBRARIES)
   target_link_options(tobrel PRIVATE "SHELL:--js-library ${library}")

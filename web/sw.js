@@ -1,8 +1,10 @@
-// Service worker of Tobrel: keeps every file of the app in a cache when installed and
-// serves them from it first, so the app works offline after the first visit. The sound
-// clips are kept as they are first fetched, so only the sound sets in use are downloaded. The build
-// fills in the file list and names the cache after the files' contents, so that a new
-// build installs a new cache and drops the old one.
+// Service worker of Tobrel: keeps every file of the app in a cache when installed, the sound
+// clips of every set included (the page fetches its first clips before the worker controls
+// it, so only the install can be sure to hold them), and serves them from it first, so the
+// app works offline, with its sounds, after the first visit. The build fills in the file
+// list and names the cache after the files' contents, so that a new build installs a new
+// cache and drops the old one. A clip that is still missing (an install that has not
+// finished) is kept as it is fetched.
 'use strict';
 
 const CACHE_NAME = 'tobrel-@CACHE_VERSION@';

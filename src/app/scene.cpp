@@ -14,6 +14,8 @@
 #include "haptics/vibration_switch_button.hpp"
 #include "haptics/vibrator.hpp"
 #include "heart/heart_controller.hpp"
+#include "heart/heart_panel_controller.hpp"
+#include "heart/resonance_test.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -436,6 +438,8 @@ void Scene::build() {
     auto& endSessionVibrationsLocalize = addComponent<GUITextLocalize>(c, ctx, "EndSessionVibrationsLabel");
     auto& resolutionChecker = addComponent<ScreenResolutionChecker>(c, ctx, "ScreenResolutionChecker");
     auto& heart = addComponent<HeartController>(c, ctx, "HeartController");
+    auto& resonanceTest = addComponent<ResonanceTest>(c, ctx, "ResonanceTest");
+    auto& heartPage = addComponent<HeartPanelController>(c, ctx, "HeartPanel");
     std::vector<SafeArea*> safeAreas;
     for (std::size_t i = 0; i < std::size(SAFE_FRAMES); ++i) {
         const SafeFrame& frame = SAFE_FRAMES[i];
@@ -480,6 +484,12 @@ void Scene::build() {
         {"label_vibrate_duration_end_exhale", "label_vibrate_duration_end_exhale"},
         {"label_vibrate_duration_end_session", "label_vibrate_duration_end_session"},
         {"label_vibration_kind", "label_vibration_kind"},
+        {"heartTitle", "label_heart"},
+        {"resonanceIntroText", "resonance_intro"},
+        {"resonanceRateHeader", "resonance_col_rate"},
+        {"resonanceSwingHeader", "resonance_col_swing"},
+        {"resonancePowerHeader", "resonance_col_power"},
+        {"heartCloseButtonText", "ok"},
         {"settingsJournalLabel", "label_journal"},
         {"journalTitle", "label_journal"},
         {"journalWeekTitle", "label_journal_week"},
@@ -676,6 +686,56 @@ void Scene::build() {
     heart.heartSwingText = &w.add<Label>("heartSwingText");
     heart.heartTrace = &w.add<Trace>("heartTrace");
 
+    // The heart page: the strap, the live figures, the resonance test and its last result.
+    auto& heartButton = w.add<Button>("heartButton");
+    auto& heartCloseButton = w.add<Button>("heartCloseButton");
+    auto& heartPanelGroup = w.add<OpacityGroup>("heartPanelGroup");
+    heartPage.appControl = &app;
+    heartPage.heart = &heart;
+    heartPage.test = &resonanceTest;
+    heartPage.heartButton = &heartButton;
+    heartPage.panelAnimator = &w.add<Animator>("heartPanel");
+    heartPage.panelGroup = &heartPanelGroup;
+    heartPage.statusText = &w.add<Label>("heartStatusText");
+    heartPage.connectButton = &w.add<Button>("heartConnectButton");
+    heartPage.connectText = &w.add<Label>("heartConnectButtonText");
+    heartPage.figuresText = &w.add<Label>("heartFiguresText");
+    heartPage.testButton = &w.add<Button>("resonanceTestButton");
+    heartPage.testText = &w.add<Label>("resonanceTestButtonText");
+    heartPage.testStateText = &w.add<Label>("resonanceStateText");
+    heartPage.result = &w.add<Node>("resonanceResult");
+    heartPage.resultTitleText = &w.add<Label>("resonanceResultTitle");
+    for (std::size_t i = 0; i < HeartPanelController::ROWS; ++i) {
+        heartPage.rowRate[i] = &w.add<Label>(numbered("resonanceRate", i));
+        heartPage.rowSwing[i] = &w.add<Label>(numbered("resonanceSwing", i));
+        heartPage.rowPower[i] = &w.add<Label>(numbered("resonancePower", i));
+        heartPage.rowBar[i] = &w.add<Slider>(numbered("resonanceBar", i));
+        heartPage.rowBar[i]->setRange(0.0f, 100.0f);
+    }
+    heartPage.bestText = &w.add<Label>("resonanceBestText");
+    heartPage.problemsText = &w.add<Label>("resonanceProblemsText");
+    heartPage.useButton = &w.add<Button>("resonanceUseButton");
+    heartPage.useText = &w.add<Label>("resonanceUseButtonText");
+    for (Button* inPage :
+         {&heartCloseButton, heartPage.connectButton, heartPage.testButton, heartPage.useButton})
+        inPage->setGroup(&heartPanelGroup);
+    resonanceTest.appControl = &app;
+    resonanceTest.heart = &heart;
+    resonanceTest.messageBox = &messageBox;
+    resonanceTest.modeSelector = &modeSelector;
+    resonanceTest.startBttn = &startBttn;
+    resonanceTest.stopBttn = &stopBttn;
+    heart.onStrapChanged = [&heartPage] { heartPage.refresh(); };
+    heart.onMeasurement = [&heartPage] {
+        if (heartPage.isOpen()) heartPage.refresh();
+    };
+    // A test under way shows the breather; a finished one shows its result.
+    resonanceTest.onChanged = [&heartPage, &resonanceTest] {
+        if (resonanceTest.state() == ResonanceState::Running) heartPage.close();
+        if (resonanceTest.state() == ResonanceState::Done) heartPage.open();
+        heartPage.refresh();
+    };
+
     lockScreen.cover = &lockScreenNode;
     unlockSlider.lockScreen = &lockScreen;
     unlockSlider.slider = &unlockSliderWidget;
@@ -702,6 +762,8 @@ void Scene::build() {
         {&facebookButton, "a11y_facebook"},
         {&twitterButton, "a11y_twitter"},
         {&nightDisplayButton, "a11y_night_display"},
+        {&heartButton, "a11y_heart_button"},
+        {&heartCloseButton, "a11y_close"},
         {&settingsButton, "a11y_settings"},
         {&journalButton, "a11y_journal"},
         {&settingsCloseButton, "a11y_close"},
@@ -720,6 +782,7 @@ void Scene::build() {
     for (std::size_t i = 0; i < backgroundSwatches.size(); ++i) {
         accessible.names.emplace_back(backgroundSwatches[i], numbered("a11y_background_color_", i));
     }
+    for (Slider* bar : heartPage.rowBar) accessible.names.emplace_back(bar, "a11y_resonance_bar");
 
     // Bindings: what each control calls, in order.
     startBttn.onClick = {[&app] { app.startButtonPressed(); }, [&audioMgr] { audioMgr.startButtonPressed(); },
@@ -748,6 +811,17 @@ void Scene::build() {
     twitterButton.onClick = {[&app] { app.twitterButtonPressend(); }};
     emailButton.onClick = {[&app] { app.emailButtonPressed(); }};
 
+    heartButton.onClick = {[&heartPage] {
+        if (heartPage.isOpen()) {
+            heartPage.close();
+        } else {
+            heartPage.open();
+        }
+    }};
+    heartCloseButton.onClick = {[&heartPage] { heartPage.close(); }};
+    heartPage.connectButton->onClick = {[&heart] { heart.connectButtonPressed(); }};
+    heartPage.testButton->onClick = {[&resonanceTest] { resonanceTest.startOrAbandon(); }};
+    heartPage.useButton->onClick = {[&resonanceTest] { resonanceTest.useBestRate(); }};
     nightDisplayButton.onClick = {[&nightDisplaySwitch] { nightDisplaySwitch.SwitchIcon(); }};
     settingsButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); }};
     settingsCloseButton.onClick = {[&settingsCtrl] { settingsCtrl.settingsButtonPressed(); }};
@@ -811,12 +885,16 @@ void Scene::build() {
                     &endSessionVibrationsLocalize,
                     &vibrationCtrl,
                     &vibrationSwitch,
-                    &heart};
+                    &heart,
+                    &resonanceTest,
+                    &heartPage};
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app, &audioMgr, &phaseWord, &infoPanel, &privacyPanel, &journalPanel, &heart};
-    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
+    m_updateOrder = {&app,          &audioMgr,     &phaseWord, &infoPanel,
+                     &privacyPanel, &journalPanel, &heart,     &resonanceTest};
+    // The resonance test first: the save on going to the background keeps the user's rhythm.
+    m_backgroundOrder = {&resonanceTest, &app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
     m_modeSelector = &modeSelector;

@@ -220,6 +220,10 @@ bool SettingsFile::exists() const {
 }
 
 UserSettings SettingsFile::load(const std::string& versionNumber) {
+    m_versionNumber = versionNumber;
+    m_damaged = false;
+    m_stored = UserSettings(versionNumber);
+    m_storedText.clear();
     std::string failure;
     try {
         if (!m_storage.exists(m_path)) {
@@ -228,27 +232,121 @@ UserSettings SettingsFile::load(const std::string& versionNumber) {
             return UserSettings(versionNumber);
         }
         if (const auto text = m_storage.readText(m_path, MAX_FILE_BYTES); !text) {
-            failure = "the file is unreadable or larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
-        } else if (auto record = readRecord(*text, versionNumber, failure)) {
+            failure =
+                "not a regular file, unreadable, or larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+        } else if (auto record = readStored(*text, failure)) {
+            m_stored = *record;
+            m_storedText = *text;
             return std::move(*record);
         }
     } catch (const std::exception& e) {
         failure = e.what();
     }
     m_log.warning("AppControl : the settings file could not be read (" + failure + "); using the defaults");
+    m_damaged = true;
+    keepDamagedFile();
     return UserSettings(versionNumber);
 }
 
-bool SettingsFile::save(const UserSettings& settings) {
+std::string SettingsFile::damagedPath(int n) const {
+    constexpr std::string_view EXTENSION = ".xml";
+    const std::string number = ".damaged-" + std::to_string(n);
+    if (m_path.size() > EXTENSION.size() && m_path.ends_with(EXTENSION))
+        return m_path.substr(0, m_path.size() - EXTENSION.size()) + number + std::string(EXTENSION);
+    return m_path + number;
+}
+
+// The evidence of what went wrong outlives the defaults that replace it: the damaged file
+// moves aside (whatever it is: a file, a folder, a pipe), the older ones move up, and the
+// oldest goes.
+void SettingsFile::keepDamagedFile() {
+    for (int n = KEPT_DAMAGED_FILES - 1; n >= 1; --n) {
+        if (m_storage.exists(damagedPath(n))) m_storage.rename(damagedPath(n), damagedPath(n + 1));
+    }
+    if (const WriteResult kept = m_storage.rename(m_path, damagedPath(1)); kept) {
+        m_log.info("AppControl : the damaged settings file is kept as " + damagedPath(1));
+    } else {
+        m_log.error("AppControl : the damaged settings file could not be kept aside (" + kept.failure + ")");
+    }
+}
+
+std::optional<UserSettings> SettingsFile::readStored(const std::string& text, std::string& failure) {
+    auto record = readRecord(text, m_versionNumber, failure);
+    if (!record) return record;
+    for (const std::string& change : record->clampToLimits())
+        m_log.warning("AppControl : a stored value is beyond its limits and is brought into range: " +
+                      change);
+    return record;
+}
+
+bool SettingsFile::takeStored(UserSettings& settings, const std::string& text,
+                              const std::optional<std::string>& replaced) {
+    if (text == m_storedText) return false;
+    std::string failure;
+    auto theirs = readStored(text, failure);
+    if (!theirs) {
+        m_log.warning("AppControl : another save of the settings could not be read (" + failure +
+                      "); kept ours");
+        return false;
+    }
+    if (!m_stored) m_stored = UserSettings(m_versionNumber);
+    // What the other writer started from: the text it replaced, else what this one last knew.
+    std::optional<UserSettings> theirBase;
+    if (replaced && *replaced != m_storedText) theirBase = readRecord(*replaced, m_versionNumber, failure);
+    const UserSettings& base = theirBase ? *theirBase : *m_stored;
+    bool changed = false;
+    for (const SettingProperty& property : settingProperties()) {
+        const SettingValue value = property.get(*theirs);
+        if (value == property.get(base) || property.get(settings) != property.get(*m_stored)) continue;
+        if (value == property.get(settings)) continue;
+        property.set(settings, value);
+        changed = true;
+    }
+    m_stored = std::move(theirs);
+    m_storedText = text;
+    if (changed) m_log.info("AppControl : took in the settings another tab or process saved");
+    return changed;
+}
+
+bool SettingsFile::refresh(UserSettings& settings) {
+    try {
+        const auto text = m_storage.readText(m_path, MAX_FILE_BYTES);
+        if (!text) return false;
+        return takeStored(settings, *text, std::nullopt);
+    } catch (const std::exception& e) {
+        m_log.warning(std::string("AppControl : the settings file could not be read again (") + e.what() +
+                      ")");
+        return false;
+    }
+}
+
+bool SettingsFile::hasUnsavedChanges(const UserSettings& settings) const {
+    if (!m_stored) return true;
+    for (const SettingProperty& property : settingProperties()) {
+        if (property.get(settings) != property.get(*m_stored)) return true;
+    }
+    return false;
+}
+
+bool SettingsFile::save(UserSettings& settings, bool* tookIn) {
+    // No other writer of the folder comes between the reading and the writing.
+    const auto lock = m_storage.lockFolder();
+    const bool changed = refresh(settings);
+    if (tookIn != nullptr) *tookIn = changed;
+    const std::string text = toXml(settings);
     WriteResult written;
     try {
-        written = m_storage.replaceText(m_path, toXml(settings));
+        written = m_storage.replaceText(m_path, text);
     } catch (const std::exception& e) {
         written = {e.what()};
     }
-    if (!written)
+    if (!written) {
         m_log.error("AppControl : could not save the settings file " + m_path + " (" + written.failure + ")");
-    return static_cast<bool>(written);
+        return false;
+    }
+    m_stored = settings;
+    m_storedText = text;
+    return true;
 }
 
 std::string SettingsFile::toXml(const UserSettings& settings) {

@@ -37,6 +37,16 @@ void AppControl::awake() {
     m_lang = Singleton<Lang>::instance(context());
     m_userSettingsFile = host.storage.join(host.storage.dataFolder(), USER_SETTINGS_FILE_NAME);
     m_settingsFile = std::make_unique<SettingsFile>(host.storage, host.log, m_userSettingsFile);
+    // Another tab's save joins this record as it happens. When the record then holds what that
+    // save lacks (both saved at the same moment), it is saved at once: a hidden tab runs no
+    // frame to save it later, and may be closed any moment.
+    host.storage.onStoredElsewhere = [this](const StoredElsewhere& stored) {
+        if (stored.path != m_userSettingsFile || m_userSettings == nullptr ||
+            !m_settingsFile->takeStored(*m_userSettings, stored.text, stored.replaced))
+            return;
+        m_settingsChanged = true;
+        if (m_settingsFile->hasUnsavedChanges(*m_userSettings)) saveUserSettings();
+    };
     m_isFirstRun = !m_settingsFile->exists();
     host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);
     loadUserSettings();
@@ -68,6 +78,22 @@ void AppControl::start() {
         privacyPanel->configureButton(ButtonPosition::Right, false, "");
     }
     displayWelcomeScreen();
+    tellStorageTroubles();
+}
+
+void AppControl::soundClipUnavailable() {
+    if (m_toldClipUnavailable || messageBox == nullptr) return;
+    m_toldClipUnavailable = true;
+    messageBox->showMessageWithStringId("msg_clip_missing");
+}
+
+void AppControl::tellStorageTroubles() {
+    if (messageBox == nullptr) return;
+    if (!context().host.storage.keepsData()) {
+        messageBox->showMessageWithStringId("msg_storage_memory_only");
+    } else if (m_settingsFile->damaged()) {
+        messageBox->showMessageWithStringId("msg_settings_damaged");
+    }
 }
 
 // The first rule that holds wins.
@@ -98,7 +124,20 @@ void AppControl::loadUserSettings() {
 
 void AppControl::saveUserSettings() {
     // A failed write is logged by the file; the caller carries on.
-    if (m_settingsFile != nullptr && m_userSettings != nullptr) m_settingsFile->save(*m_userSettings);
+    if (m_settingsFile == nullptr || m_userSettings == nullptr) return;
+    bool tookIn = false;
+    m_lastSaveFailed = !m_settingsFile->save(*m_userSettings, &tookIn);
+    m_saveDueTime.reset();
+    // What another writer had changed meanwhile has joined the record: show it.
+    if (tookIn) m_settingsChanged = true;
+}
+
+void AppControl::saveSoonAfterChanges(float clock) {
+    if (m_saveDueTime) {
+        if (clock >= *m_saveDueTime) saveUserSettings();
+    } else if (m_settingsFile != nullptr && m_settingsFile->hasUnsavedChanges(*m_userSettings)) {
+        m_saveDueTime = clock + (m_lastSaveFailed ? SAVE_RETRY_DELAY : SAVE_DELAY);
+    }
 }
 
 float AppControl::sessionLength() const {
@@ -172,6 +211,9 @@ void AppControl::update() {
         OnSessionCompleted.hasSubscribers()) {
         OnSessionCompleted.raise();
     }
+
+    // 6. Changes reach the file soon, whatever happens to the app next.
+    saveSoonAfterChanges(clock);
 }
 
 // Without input the frame step changes something only while a session runs (between its
@@ -193,12 +235,13 @@ bool AppControl::sessionRestsUntilWake() const {
 // The next of: the phase's end, the counter's next second while it can be seen, the dimming of
 // the controls and the session's end.
 std::optional<float> AppControl::wakeTime() const {
-    if (m_timerState != TimerState::Running || !sessionRestsUntilWake()) return std::nullopt;
+    if (m_timerState != TimerState::Running || !sessionRestsUntilWake()) return m_saveDueTime;
     const float clock = context().host.clock.time();
     const float elapsed = m_sessionTotalElapsedTime;
     float wake = std::min(*breather->phaseEndTime(), clock + (sessionLength() - elapsed));
     if (topHUDCtrl->counterShown()) wake = std::min(wake, clock + (std::floor(elapsed) + 1.0f - elapsed));
     if (!m_uiDimmed && dimAllowed()) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
+    if (m_saveDueTime) wake = std::min(wake, *m_saveDueTime);
     return wake;
 }
 
@@ -502,6 +545,9 @@ void AppControl::onBackground() {
 }
 
 void AppControl::onForeground() {
+    // Another tab may have saved meanwhile: its changes join before this one's next change.
+    if (m_settingsFile != nullptr && m_userSettings != nullptr && m_settingsFile->refresh(*m_userSettings))
+        m_settingsChanged = true;
     if (m_uiDimmed && uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;
     if (topHUDCtrl != nullptr) topHUDCtrl->update(m_sessionTotalElapsedTime);
@@ -514,6 +560,7 @@ void AppControl::onApplicationQuit() {
 
 void AppControl::onDestroy() {
     if (m_userSettings != nullptr) saveUserSettings();
+    context().host.storage.onStoredElsewhere = nullptr;
     Singleton<AppControl>::forget(context());
 }
 

@@ -41,6 +41,10 @@ public:
     static constexpr const char* USER_SETTINGS_FILE_NAME = "UserSettings.xml";
     // Launches before the first review request, and the period of the repeated request.
     static constexpr int NUM_RUN_BEFORE_REVIEW = 5;
+    // Besides the save points, a change reaches the file this long after it is made (a
+    // browser may be killed at any moment); after a failed save, the next try waits longer.
+    static constexpr float SAVE_DELAY = 1.0f;
+    static constexpr float SAVE_RETRY_DELAY = 30.0f;
 
     explicit AppControl(Context& context);
     ~AppControl() override;
@@ -106,6 +110,9 @@ public:
     void toggleVibrateGeneral();
     void togglePlayEndSessionSound(bool play);
     void enableSoundButton(bool enabled);
+    // The host could not fetch or decode a sound clip (offline, say): said on screen once
+    // per launch, however many clips fail.
+    void soundClipUnavailable();
     // Any key, like a touch, is a user action; on an interface whose controls are dimmed it
     // only wakes them. Returns whether it did (the key then does nothing else). The lock
     // screen keeps its keys for its slider.
@@ -155,7 +162,10 @@ public:
     bool uiDimmed() const { return m_uiDimmed; }
     bool screenLocked() const { return m_screenLocked; }
     bool settingsChangedPending() const { return m_settingsChanged; }
+    // The clock time of the save that a change not yet saved is waiting for, if any.
+    std::optional<float> saveDueTime() const { return m_saveDueTime; }
     const std::string& userSettingsFile() const { return m_userSettingsFile; }
+    const SettingsFile* settingsFile() const { return m_settingsFile.get(); }
     // The session length: Duration, plus SteadyDuration in Target mode.
     float sessionLength() const;
 
@@ -170,6 +180,10 @@ private:
     // A phase's duration less half the lateness correction, kept to at least half the phase.
     float correctedPhaseDuration(float nominal) const;
     float inhaleFraction() const;
+    void saveSoonAfterChanges(float clock);
+    // Tells once, at start-up, what the user must know of the storage: a damaged settings
+    // file replaced by the defaults, or a browser that keeps nothing.
+    void tellStorageTroubles();
 
     std::unique_ptr<SettingsFile> m_settingsFile;
     std::unique_ptr<UserSettings> m_userSettings;
@@ -190,6 +204,9 @@ private:
     float m_startTimeForTarget = 0.0f;
     float m_lastUIActionTime = 0.0f;
     bool m_settingsChanged = false;
+    std::optional<float> m_saveDueTime;
+    bool m_lastSaveFailed = false;
+    bool m_toldClipUnavailable = false;
     bool m_uiDimmed = false;
     bool m_allowUIDim = true;
     bool m_allowSwipe = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <type_traits>
 
 namespace tobrel {
 
@@ -44,7 +46,43 @@ float roundedOnGrid(float number, float scale, double (*back)(double)) {
     return static_cast<float>(back(roundHalfEven(static_cast<double>(product))));
 }
 
+template <class T>
+void clampInto(const char* name, T& value, T low, T high, std::vector<std::string>& changed) {
+    const T kept = std::clamp(value, low, high);
+    if (kept == value) return;
+    const auto text = [](T v) {
+        if constexpr (std::is_same_v<T, float>) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        } else {
+            return std::to_string(v);
+        }
+    };
+    changed.push_back(std::string(name) + " " + text(value) + " -> " + text(kept));
+    value = kept;
+}
+
 }  // namespace
+
+std::vector<std::string> UserSettings::clampToLimits() {
+    std::vector<std::string> changed;
+    clampInto("Duration", m_duration, MIN_DURATION, MAX_DURATION, changed);
+    clampInto("SteadyDuration", m_steadyDuration, MIN_DURATION, MAX_DURATION, changed);
+    clampInto("Frequency", m_frequency, MIN_FREQUENCY, MAX_FREQUENCY, changed);
+    clampInto("TargetFrequency", m_targetFrequency, MIN_FREQUENCY, MAX_FREQUENCY, changed);
+    clampInto("InhDuration", m_inhDur, MIN_PHASE_DURATION, MAX_PHASE_DURATION, changed);
+    clampInto("ExhDuration", m_exhDur, MIN_PHASE_DURATION, MAX_PHASE_DURATION, changed);
+    clampInto("InhPauseDuration", m_inhPauseDur, MIN_PAUSE_DURATION, MAX_PAUSE_DURATION, changed);
+    clampInto("ExhPauseDuration", m_exhPauseDur, MIN_PAUSE_DURATION, MAX_PAUSE_DURATION, changed);
+    clampInto("VibrateDurationEndSession", VibrateDurationEndSession, MIN_VIBRATION_DURATION,
+              MAX_END_SESSION_VIBRATION_DURATION, changed);
+    clampInto("VibrateDurationEndInhale", VibrateDurationEndInhale, MIN_VIBRATION_DURATION,
+              MAX_PHASE_VIBRATION_DURATION, changed);
+    clampInto("VibrateDurationEndExhale", VibrateDurationEndExhale, MIN_VIBRATION_DURATION,
+              MAX_PHASE_VIBRATION_DURATION, changed);
+    return changed;
+}
 
 UserSettings::UserSettings(std::string versionNumber) : m_versionNumber(std::move(versionNumber)) {}
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/modes.hpp"
 #include "platform/vibration.hpp"
@@ -32,6 +33,10 @@ public:
     static constexpr float PAUSE_DURATION_INCREMENT = 0.25f;
     static constexpr float MIN_PAUSE_DURATION = 1.0f;
     static constexpr float MAX_PAUSE_DURATION = 60.0f;
+    // The vibration sliders' ranges, in milliseconds.
+    static constexpr int MIN_VIBRATION_DURATION = 25;
+    static constexpr int MAX_PHASE_VIBRATION_DURATION = 500;
+    static constexpr int MAX_END_SESSION_VIBRATION_DURATION = 1000;
 
     // A record with the defaults; `versionNumber` is the application's version text.
     explicit UserSettings(std::string versionNumber);
@@ -136,6 +141,11 @@ public:
     void decrementInhDuration();
     void incrementExhDuration();
     void decrementExhDuration();
+
+    // Brings every value into the range the app's controls can give it (a hand-edited or
+    // damaged file may hold anything its setters accept); returns what it changed, one line
+    // each ("Frequency 1e+30 -> 15").
+    std::vector<std::string> clampToLimits();
 
     static float roundToQuarter(float number);
     static float roundToDecimal(float number);

@@ -38,6 +38,8 @@ void HeartRhythm::addReportedRate(float beatsPerMinute) {
 
 void HeartRhythm::breathStarts(float time) {
     if (m_openBreath && time > *m_openBreath) m_pendingBreaths.push_back({*m_openBreath, time, std::nullopt});
+    // Without beats (a strap gone for good) the waiting cycles are forgotten with the history.
+    std::erase_if(m_pendingBreaths, [time](const Breath& b) { return b.end < time - HISTORY; });
     m_openBreath = time;
     if (const auto last = lastBeatTime()) closeBreathsUpTo(*last);
 }

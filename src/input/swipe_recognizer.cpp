@@ -26,6 +26,12 @@ bool SwipeRecognizer::isBorderTouch(Vec2 p) const {
     return x < 0.025 * w || x > 0.975 * w || y < 0.025 * h || y > 0.9 * h;
 }
 
+void SwipeRecognizer::reset() {
+    m_swipeStartPosition = {0.0f, 0.0f};
+    m_swipeDir = SwipeDirection::Unknown;
+    m_isSwipeFromScreenBorder = false;
+}
+
 void SwipeRecognizer::swipeUpdate() {
     const Touch t = m_host.input.touch(0);
     const Vec2 m = pixelToRelativePosition(t.deltaPosition);
@@ -36,12 +42,15 @@ void SwipeRecognizer::swipeUpdate() {
         vx = std::fabs(m.x / t.deltaTime);
     }
     switch (t.phase) {
+        // A touch the system takes over (an edge gesture, the notification shade) ends like
+        // any other: what it locked or marked must not hold for the next one.
         case TouchPhase::Ended:
-            m_swipeStartPosition = {0.0f, 0.0f};
-            m_swipeDir = SwipeDirection::Unknown;
-            m_isSwipeFromScreenBorder = false;
+        case TouchPhase::Cancelled:
+            reset();
             return;
+        // A new touch starts afresh, even when the last one never told its end.
         case TouchPhase::Began:
+            reset();
             if (isBorderTouch(t.position)) {
                 m_isSwipeFromScreenBorder = true;
             } else {
@@ -49,7 +58,6 @@ void SwipeRecognizer::swipeUpdate() {
             }
             return;
         case TouchPhase::Stationary:
-        case TouchPhase::Cancelled:
             return;
         case TouchPhase::Moved:
             break;

@@ -33,6 +33,7 @@ public:
 
 private:
     bool isBorderTouch(Vec2 p) const;
+    void reset();
     void verticalStep(int touches, bool up);
     void horizontalStep(int touches, bool right);
     void completionCheck();

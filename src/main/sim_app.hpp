@@ -33,6 +33,8 @@ struct SimOptions {
     // The whole screen when not given.
     std::optional<Rect> safeArea;
     float frameTime = 1.0f / 60.0f;
+    // false: a data folder that lives in memory only (a browser that refuses every store).
+    bool keepsData = true;
     // The wall clock at launch; the simulated system's own default when not given.
     std::optional<LocalTime> localTime;
 };

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/scene.hpp"
+#include "engine/app_control.hpp"
 #include "heart/heart_controller.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -88,8 +89,9 @@ int main() {
 extern "C" {
 
 // Also when IndexedDB could not be loaded (the page has said why): the folder is then empty.
-void tobrel_web_storage_loaded() {
+void tobrel_web_storage_loaded(int kept) {
     WebApp& a = app();
+    a.host.storage.setKeepsData(kept != 0);
     a.host.screen.refresh();
     a.scene = std::make_unique<tobrel::Scene>(a.host.host);
     a.scene->awake();
@@ -193,6 +195,20 @@ void tobrel_web_resize() {
     const HostEvent event;
     app().host.screen.refresh();
     if (event.scene() != nullptr) event.scene()->screenSizeChanged();
+}
+
+void tobrel_web_storage_changed(const char* path, const char* text, const char* replaced) {
+    const HostEvent event;
+    if (event.scene() == nullptr || !app().host.storage.onStoredElsewhere) return;
+    tobrel::StoredElsewhere stored{path, text, std::nullopt};
+    if (replaced != nullptr) stored.replaced = replaced;
+    app().host.storage.onStoredElsewhere(stored);
+}
+
+void tobrel_web_clip_unavailable() {
+    const HostEvent event;
+    if (event.scene() == nullptr) return;
+    if (tobrel::AppControl* control = event.scene()->appControl()) control->soundClipUnavailable();
 }
 
 // The outcome comes long after the press, often while the loop sleeps.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@ public:
     void cancel(const void* owner, const std::string& name);
     void cancelAll(const void* owner);
     bool isPending(const void* owner, const std::string& name) const;
+    std::size_t pendingCount() const { return m_calls.size(); }
     // The clock time at which the earliest pending call is due, or nothing when none is.
     std::optional<float> nextDueTime() const;
     // Runs the calls due by now, earliest due first (in the order they were scheduled when due

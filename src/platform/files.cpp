@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,26 +17,36 @@ namespace tobrel {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct FdCloser {
+    void operator()(const int* fd) const {
+        ::close(*fd);
+        delete fd;
+    }
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t MAX_RESOURCE_BYTES = 16u << 20;
 
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    // The size of the file that was opened: a writer may rename another over the path at any
-    // moment, and the name's size may then be that of the other file.
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
+    // Opened without waiting (a pipe in the file's place would hold the open until a writer
+    // comes), then checked on what was opened: a writer may rename another file over the name
+    // at any moment, and the name's size may then be that of the other file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const std::unique_ptr<int, FdCloser> closer(new int(fd));
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const auto size = static_cast<std::size_t>(info.st_size);
     if (size > maxBytes) return std::nullopt;
     std::string text(size, '\0');
-    if (std::fread(text.data(), 1, size, file.get()) != size) return std::nullopt;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, text.data() + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        done += static_cast<std::size_t>(n);
+    }
     return text;
 }
 
@@ -114,6 +125,40 @@ WriteResult replaceFile(const std::string& path, const std::string& text) {
     if (!syncFolder(file.parent_path())) return failed("cannot flush the folder of " + path, errno);
     removeStaleTemporaries(file);
     return {};
+}
+
+WriteResult renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return failed("cannot rename " + from + " to " + to, errno);
+    if (!syncFolder(std::filesystem::path(to).parent_path()))
+        return failed("cannot flush the folder of " + to, errno);
+    return {};
+}
+
+namespace {
+
+class FlockedFolder : public FolderLock {
+public:
+    explicit FlockedFolder(int fd) : m_fd(fd) {}
+    ~FlockedFolder() override { ::close(m_fd); }
+    FlockedFolder(const FlockedFolder&) = delete;
+    FlockedFolder& operator=(const FlockedFolder&) = delete;
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderLock> lockFolderOf(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return nullptr;
+        }
+    }
+    return std::make_unique<FlockedFolder>(fd);
 }
 
 WriteResult appendFile(const std::string& path, const std::string& text) {

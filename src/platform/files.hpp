@@ -4,6 +4,7 @@
 // resources are folders of a file system (a real one, or the web host's emulated one).
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,8 @@
 namespace tobrel {
 
 // The whole file, or nothing when it is missing, not a regular file, unreadable or larger
-// than maxBytes (it is then not read at all).
+// than maxBytes (it is then not read at all). Opening never waits: a pipe or a device in the
+// file's place is refused, not read.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
 
 // Writes a new file of its own beside `path`, flushes it to the disk, renames it over `path`
@@ -21,6 +23,13 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 // the result gives the system's reason. Temporary files that a killed writer left behind
 // are cleared away once they are old enough to belong to no running write.
 WriteResult replaceFile(const std::string& path, const std::string& text);
+
+// Renames a file (or a folder, or whatever else stands there) and flushes the folder.
+WriteResult renameFile(const std::string& from, const std::string& to);
+
+// An exclusive lock on a folder, shared with every process that locks it the same way; it
+// goes with the process, so a writer that is killed never keeps it.
+std::unique_ptr<FolderLock> lockFolderOf(const std::string& folder);
 
 // Writes `text` at the end of the file (creating it) and flushes it to the disk; a new
 // file's folder is flushed too. The rest of the file is not touched: an interrupted write

@@ -78,8 +78,14 @@ void SafeArea::UpdateSafeArea() {
 }
 
 void SafeArea::UpdateSafeAreaInvoke() {
-    // Pending updates are not cancelled: each one runs, with the same result.
-    context().delayedCalls.invoke(this, "UpdateSafeArea", UPDATE_DELAY, [this] { UpdateSafeArea(); });
+    // One pending update serves a whole burst of changes (a resize fires many): it reads the
+    // screen when it runs, which is after the last change that found it pending.
+    if (m_updatePending) return;
+    m_updatePending = true;
+    context().delayedCalls.invoke(this, "UpdateSafeArea", UPDATE_DELAY, [this] {
+        m_updatePending = false;
+        UpdateSafeArea();
+    });
 }
 
 }  // namespace tobrel

@@ -44,6 +44,7 @@ public:
 
 private:
     bool m_initialized = false;
+    bool m_updatePending = false;
     Vec2 m_baseOffsetMin;
     Vec2 m_baseOffsetMax;
 };

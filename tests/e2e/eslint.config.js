@@ -18,7 +18,9 @@ const browser = {
   getComputedStyle: 'readonly', AudioContext: 'readonly', HTMLElement: 'readonly',
   CSS: 'readonly', Event: 'readonly', TextDecoder: 'readonly', Element: 'readonly', Node: 'readonly',
   ResizeObserver: 'readonly', MutationObserver: 'readonly', Navigator: 'readonly', DOMMatrixReadOnly: 'readonly', history: 'readonly',
-  NodeFilter: 'readonly', PerformanceObserver: 'readonly', File: 'readonly',
+  NodeFilter: 'readonly', PerformanceObserver: 'readonly', File: 'readonly', setInterval: 'readonly', EventTarget: 'readonly',
+  DOMException: 'readonly', TextEncoder: 'readonly', BroadcastChannel: 'readonly', Storage: 'readonly',
+  IDBFactory: 'readonly',
 };
 
 // What Emscripten gives a --js-library file.
@@ -26,6 +28,7 @@ const emscriptenLibrary = {
   mergeInto: 'readonly', LibraryManager: 'readonly', FS: 'readonly', IDBFS: 'readonly',
   UTF8ToString: 'readonly', stringToUTF8: 'readonly', lengthBytesUTF8: 'readonly',
   HEAPF32: 'readonly', HEAPF64: 'readonly', HEAP32: 'readonly', HEAPU8: 'readonly', HEAPU32: 'readonly',
+  _malloc: 'readonly', _free: 'readonly',
   // The libraries' own shared objects ($TobrelX entries, linked by Emscripten).
   TobrelAudio: 'readonly', TobrelExport: 'readonly', TobrelFrame: 'readonly', TobrelHeart: 'readonly',
   TobrelHistory: 'readonly',

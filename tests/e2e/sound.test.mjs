@@ -1,6 +1,6 @@
 // The guidance sounds in the browser: a started session sounds at once, a pause and the
-// sound button silence it, the end of the session plays the end sound, and only the
-// clips of the chosen sound set are downloaded.
+// sound button silence it, the end of the session plays the end sound, and the page
+// downloads only the clips of the chosen sound set.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -90,11 +90,13 @@ test('every phase change plays the next clip of the chosen sound set', async () 
   assert.deepEqual([...new Set(clips)].sort(), ['/AudioClips/bowl_in.mp3', '/AudioClips/bowl_out.mp3']);
 });
 
+// (The service worker caches every clip when it installs, for offline sessions: the page's
+// own requests are those the set makes.)
 test('only the clips of the chosen sound set are downloaded', async () => {
   const app = await open();
   await app.tap('startBttn');
   await app.advance(6000);
-  const clips = app.requests.filter((path) => path.includes('/AudioClips/')).map((path) => path.split('/').pop());
+  const clips = app.pageRequests.filter((path) => path.includes('/AudioClips/')).map((path) => path.split('/').pop());
   assert.deepEqual([...new Set(clips)].sort(), ['end_session.mp3', 'tone_in.mp3', 'tone_out.mp3']);
 });
 

@@ -27,7 +27,6 @@ struct CommandError : std::runtime_error {
 // Bounds of the other numbers a script may give: pixels and seconds beyond these are no
 // screen and no session, and no float or int could hold some of them.
 constexpr double MAX_SECONDS = 1e7;
-constexpr double MAX_PIXELS = 1e7;
 
 // A printed line. Bytes that are not UTF-8 (a parser's message may quote them, a damaged
 // settings file may hold them) print as U+FFFD instead of throwing.
@@ -47,6 +46,18 @@ double numberIn(const json& value, const char* what, double low, double high) {
         throw CommandError(std::string(what) + " must be a number " + range(low, high));
     }
     return value.get<double>();
+}
+
+// The frames that `seconds` of clock take at the current frame time, refused beyond the cap.
+void checkFrames(const sim::SimApp& app, double seconds, const char* what) {
+    const double frames = std::ceil(seconds / static_cast<double>(app.frameTime()));
+    if (frames > static_cast<double>(MAX_FRAMES_PER_LINE)) {
+        std::ostringstream text;
+        text << what << " of " << seconds << " s at dt " << app.frameTime() << " would run " << frames
+             << " frames; one line runs at most " << MAX_FRAMES_PER_LINE
+             << " (split it into several lines, or raise dt)";
+        throw CommandError(text.str());
+    }
 }
 
 double positiveNumber(const json& value, const char* what, double high) {
@@ -124,8 +135,9 @@ void safeArea(sim::SimApp& app, const json& area) {
 void drag(sim::SimApp& app, const json& d) {
     if (!d.is_object()) throw CommandError("drag must be an object");
     const int fingers = wholeNumber(d.value("fingers", json(1)), "fingers", 1, 2);
-    app.drag(point(d.at("from"), "from"), point(d.at("to"), "to"),
-             positiveNumber(d.value("seconds", json(0.1)), "seconds", MAX_SECONDS), fingers);
+    const double seconds = positiveNumber(d.value("seconds", json(0.1)), "seconds", MAX_SECONDS);
+    checkFrames(app, seconds, "a drag");
+    app.drag(point(d.at("from"), "from"), point(d.at("to"), "to"), seconds, fingers);
 }
 
 // An arrow key: up and down step the rate, right and left the length.
@@ -202,11 +214,14 @@ std::string run(sim::SimApp& app, const json& command) {
     } else if (name == "frames") {
         // Read wide first: a count beyond int must not wrap round to a small one.
         if (!arg.is_number_integer() || arg.get<std::int64_t>() < 0 ||
-            arg.get<std::int64_t>() > std::numeric_limits<int>::max())
-            throw CommandError("frames must be a whole number from 0 to 2147483647");
+            arg.get<std::int64_t>() > MAX_FRAMES_PER_LINE)
+            throw CommandError("frames must be a whole number from 0 to " +
+                               std::to_string(MAX_FRAMES_PER_LINE) + " (a longer run takes several lines)");
         app.frames(arg.get<int>());
     } else if (name == "run") {
-        app.advance(positiveNumber(arg, "run", MAX_SECONDS));
+        const double seconds = positiveNumber(arg, "run", MAX_SECONDS);
+        checkFrames(app, seconds, "a run");
+        app.advance(seconds);
     } else if (name == "press") {
         if (!arg.is_string()) throw CommandError("press takes a control name");
         if (!app.tap(arg.get<std::string>()))

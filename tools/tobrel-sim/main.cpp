@@ -1,10 +1,13 @@
 // tobrel-sim: the whole application on the simulated host, driven by one JSON object per
 // line on standard input, printing JSON lines. See the README for the commands.
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "commands.hpp"
@@ -19,23 +22,58 @@ void usage() {
                  "x,y,w,h] [--fps N] [--local-time YYYY-MM-DDTHH:MM:SS+HH:MM]\n";
 }
 
+// A number of the command line, all of `text`, finite, from low to high; otherwise the
+// option's own message.
+double number(const std::string& text, double low, double high, const std::string& message) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    if (text.empty() || end != begin + text.size() || errno == ERANGE || !std::isfinite(v) || v < low ||
+        v > high)
+        throw std::invalid_argument(message + " (not \"" + text + "\")");
+    return v;
+}
+
+std::string pixelRange() {
+    std::ostringstream text;
+    const auto most = static_cast<long long>(tobrel::runner::MAX_PIXELS);
+    text << "from " << -most << " to " << most;
+    return text.str();
+}
+
+// "WxH" in whole pixels.
+void parseScreen(const std::string& text, tobrel::sim::SimOptions& options) {
+    std::ostringstream message;
+    message << "--screen takes WxH, each a whole number of pixels from 1 to "
+            << static_cast<long long>(tobrel::runner::MAX_PIXELS);
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw std::invalid_argument(message.str() + " (not \"" + text + "\")");
+    const double w = number(text.substr(0, x), 1, tobrel::runner::MAX_PIXELS, message.str());
+    const double h = number(text.substr(x + 1), 1, tobrel::runner::MAX_PIXELS, message.str());
+    if (w != std::floor(w) || h != std::floor(h))
+        throw std::invalid_argument(message.str() + " (not \"" + text + "\")");
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+}
+
 // "x,y,w,h" in pixels, y up from the bottom left.
 tobrel::Rect parseSafeArea(const std::string& text) {
-    float v[4];
+    const std::string message = "--safe-area takes x,y,w,h in pixels, each " + pixelRange();
+    double v[4];
     std::size_t at = 0;
     for (int i = 0; i < 4; ++i) {
         const std::size_t end = text.find(',', at);
-        if ((i < 3) == (end == std::string::npos)) throw std::invalid_argument("--safe-area takes x,y,w,h");
-        std::size_t used = 0;
+        if ((i < 3) == (end == std::string::npos))
+            throw std::invalid_argument(message + " (not \"" + text + "\")");
         const std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        v[i] = std::stof(piece, &used);
-        if (used != piece.size() || !std::isfinite(v[i]))
-            throw std::invalid_argument("--safe-area takes x,y,w,h");
+        v[i] = number(piece, -tobrel::runner::MAX_PIXELS, tobrel::runner::MAX_PIXELS, message);
         at = end + 1;
     }
-    if (v[2] < 0.0f || v[3] < 0.0f)
+    if (v[2] < 0.0 || v[3] < 0.0)
         throw std::invalid_argument("--safe-area takes a width and height of 0 or more");
-    return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+    const auto f = [](double d) { return static_cast<float>(d); };
+    return {f(v[0]), f(v[1]), f(v[0] + v[2]), f(v[1] + v[3])};
 }
 
 // Throws std::invalid_argument (or the number parsers' errors) on a bad command line.
@@ -74,20 +112,13 @@ void parseOptions(int argc, char** argv, tobrel::sim::SimOptions& options) {
         } else if (arg == "--no-vibrator") {
             options.vibrator = false;
         } else if (arg == "--screen") {
-            const std::string s = value();
-            const auto x = s.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--screen takes WxH");
-            options.width = std::stoi(s.substr(0, x));
-            options.height = std::stoi(s.substr(x + 1));
-            if (options.width <= 0 || options.height <= 0) throw std::invalid_argument("--screen takes WxH");
+            parseScreen(value(), options);
         } else if (arg == "--safe-area") {
             options.safeArea = parseSafeArea(value());
         } else if (arg == "--fps") {
-            const double fps = std::stod(value());
-            if (!(1.0 / fps >= tobrel::runner::MIN_FRAME_TIME &&
-                  1.0 / fps <= tobrel::runner::MAX_FRAME_TIME)) {
-                throw std::invalid_argument("--fps must be from 1/60 to 10000");
-            }
+            const double fps =
+                number(value(), 1.0 / tobrel::runner::MAX_FRAME_TIME, 1.0 / tobrel::runner::MIN_FRAME_TIME,
+                       "--fps must be a number from 1/60 to 10000");
             options.frameTime = static_cast<float>(1.0 / fps);
         } else {
             throw std::invalid_argument("unknown option " + arg);

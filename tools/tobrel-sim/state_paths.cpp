@@ -1,7 +1,9 @@
 #include "state_paths.hpp"
 
 #include <cmath>
+#include <filesystem>
 
+#include "app/settings_file.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_set.hpp"
 #include "audio/audio_sets_manager.hpp"
@@ -11,6 +13,8 @@
 #include "engine/modes.hpp"
 #include "engine/settings_properties.hpp"
 #include "heart/heart_controller.hpp"
+#include "heart/heart_panel_controller.hpp"
+#include "heart/resonance_test.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "journal/local_date.hpp"
@@ -276,6 +280,24 @@ json safeArea(sim::SimApp& app) {
             {"elements", elements}};
 }
 
+// The settings file's state: whether this launch found it damaged, which damaged files are
+// kept aside (newest first), and when a change not yet saved will be.
+json settingsFile(sim::SimApp& app) {
+    const AppControl& control = app.app();
+    json aside = json::array();
+    if (const SettingsFile* file = control.settingsFile()) {
+        for (int n = 1; n <= SettingsFile::KEPT_DAMAGED_FILES; ++n) {
+            const std::string path = file->damagedPath(n);
+            if (app.host().storage.exists(path))
+                aside.push_back(std::filesystem::path(path).filename().string());
+        }
+    }
+    const auto due = control.saveDueTime();
+    return {{"damaged", control.settingsFile() != nullptr && control.settingsFile()->damaged()},
+            {"keptAside", aside},
+            {"saveDueTime", due ? floatJson(*due) : json(nullptr)}};
+}
+
 json optionalFloat(std::optional<float> value) {
     return value ? floatJson(*value) : json(nullptr);
 }
@@ -295,6 +317,38 @@ json heart(sim::SimApp& app) {
             {"bandPower", low ? floatJson(low->bandPower) : json(nullptr)},
             {"peakFrequency", low ? floatJson(low->peakFrequency * 60.0f) : json(nullptr)},
             {"artefacts", rhythm.artefacts()}};
+}
+
+// The resonance test: its state, the block under way (0 to 4) and its rhythm, the scores so far
+// (or the last result's), the best rhythm, whether the runner-up is within 10%, and its date.
+json resonanceTest(sim::SimApp& app) {
+    const auto found = app.scene().context().components.findAll<ResonanceTest>();
+    if (found.empty()) return nullptr;
+    const ResonanceTest& test = *found.front();
+    const ResonanceResult& r = test.result();
+    json scores = json::array();
+    for (const BlockScore& b : r.blocks) {
+        scores.push_back({{"rate", floatJson(b.rate)},
+                          {"swing", optionalFloat(b.swing)},
+                          {"power", optionalFloat(b.power)},
+                          {"valid", b.valid},
+                          {"problem", blockProblemName(b.problem)}});
+    }
+    const std::optional<int> block = test.block();
+    return {{"state", resonanceStateName(test.state())},
+            {"block", block ? json(*block) : json(nullptr)},
+            {"rate", optionalFloat(test.blockRate())},
+            {"scores", scores},
+            {"best", optionalFloat(r.best)},
+            {"runnerUp", optionalFloat(r.runnerUp)},
+            {"close", r.close},
+            {"date", r.date.empty() ? json(nullptr) : json(r.date)}};
+}
+
+json heartPage(sim::SimApp& app) {
+    const auto found = app.scene().context().components.findAll<HeartPanelController>();
+    if (found.empty()) return nullptr;
+    return {{"open", found.front()->isOpen()}};
 }
 
 json journalEntries(Journal& journal) {
@@ -380,7 +434,10 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "dim") return dim(control);
     if (path == "nightDisplay") return nightDisplay(app);
     if (path == "safeArea") return safeArea(app);
+    if (path == "settingsFile") return settingsFile(app);
     if (path == "heart") return heart(app);
+    if (path == "resonanceTest") return resonanceTest(app);
+    if (path == "heartPage") return heartPage(app);
     if (path == "log") return takeLog(app);
     if (path == "localTime") return formatLocalTime(app.host().system.localTime());
     if (path == "journalPage") return journalPage(app);
@@ -432,7 +489,10 @@ json readAll(sim::SimApp& app) {
                              "dim",
                              "nightDisplay",
                              "safeArea",
+                             "settingsFile",
                              "heart",
+                             "resonanceTest",
+                             "heartPage",
                              "audio.sources",
                              "audio.set",
                              "audio.events",

@@ -97,6 +97,7 @@ mergeInto(LibraryManager.library, {
           function (error) {
             clip.failed = true;
             console.warn('Tobrel: the sound ' + clip.file + ' cannot be played (' + error + '); its phase stays silent');
+            _tobrel_web_clip_unavailable(); // the core says it on screen
           },
         )
         .then(function () {

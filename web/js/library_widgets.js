@@ -398,6 +398,10 @@ mergeInto(LibraryManager.library, {
           if (TobrelWidgets.isDialog(el)) TobrelWidgets.panelTrigger(el, value);
           el.setAttribute('data-trigger', value);
           break;
+        case 'path':
+          // A trace's drawing: the path element's own geometry, no layout of the page.
+          el.setAttribute('d', value);
+          break;
         case 'contentX':
           break;
         case 'contentY':

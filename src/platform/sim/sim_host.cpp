@@ -175,6 +175,16 @@ WriteResult SimStorage::replaceText(const std::string& path, const std::string& 
     return result;
 }
 
+WriteResult SimStorage::rename(const std::string& from, const std::string& to) {
+    if (m_failWrites)
+        return {"cannot rename " + from + ": " + std::error_code(ENOSPC, std::generic_category()).message()};
+    return renameFile(from, to);
+}
+
+std::unique_ptr<FolderLock> SimStorage::lockFolder() {
+    return lockFolderOf(m_folder);
+}
+
 WriteResult SimStorage::appendText(const std::string& path, const std::string& text) {
     if (m_failWrites)
         return {"cannot append to " + path + ": " +

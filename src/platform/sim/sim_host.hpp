@@ -150,6 +150,12 @@ public:
     bool exists(const std::string& path) const override;
     std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) const override;
     WriteResult replaceText(const std::string& path, const std::string& text) override;
+    WriteResult rename(const std::string& from, const std::string& to) override;
+    // Other runners on the same folder wait for it.
+    std::unique_ptr<FolderLock> lockFolder() override;
+    bool keepsData() const override { return !m_memoryOnly; }
+    // Says the folder is kept in memory only, as a browser that refuses every store does.
+    void setMemoryOnly(bool memoryOnly) { m_memoryOnly = memoryOnly; }
     WriteResult appendText(const std::string& path, const std::string& text) override;
     // Makes every later write fail, as a full disk would.
     void setFailWrites(bool fail) { m_failWrites = fail; }
@@ -159,6 +165,7 @@ public:
 private:
     std::string m_folder;
     bool m_failWrites = false;
+    bool m_memoryOnly = false;
     int m_writes = 0;
     int m_appends = 0;
 };

@@ -13,7 +13,7 @@ std::string tenths(float v) {
     std::string s = std::to_string(t / 10);
     if (t < 0 && t > -10) s = "-0";
     const long rest = std::labs(t % 10);
-    if (rest != 0) s += "." + std::to_string(rest);
+    if (rest != 0) s.append(".").append(std::to_string(rest));
     return s;
 }
 
@@ -24,7 +24,7 @@ void Trace::setPoints(const std::vector<Vec2>& points) {
     if (points.size() >= 2) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             path += i == 0 ? "M" : " L";
-            path += tenths(points[i].x) + " " + tenths(HEIGHT - points[i].y);
+            path.append(tenths(points[i].x)).append(" ").append(tenths(HEIGHT - points[i].y));
         }
     }
     if (path != m_path) {

@@ -20,11 +20,14 @@ void tobrel_js_frame_request();
 double tobrel_js_frame_now();
 
 // library_storage.js: mounts IndexedDB at `folder` and loads it; tobrel_web_storage_loaded
-// follows. persist() keeps the file just replaced in a journal at once and writes the
-// folder back to IndexedDB (a request made while one runs is done after it), unless the
-// file is as this tab last saved or found it.
+// follows. persist() keeps the file just replaced in a journal at once, tells the other tabs,
+// and writes the folder back to IndexedDB (a request made while one runs is done after it),
+// unless the file is as this tab last saved or found it; a path of NULL writes the folder
+// back (after a rename). refresh() brings into the folder a newer save of `path` by another
+// tab that this tab has not heard of yet, where tabs cannot send each other messages.
 void tobrel_js_storage_mount(const char* folder);
 void tobrel_js_storage_persist(const char* path);  // the file just replaced
+void tobrel_js_storage_refresh(const char* path);
 
 // library_input.js: pointer events from here on. take() moves the pointers reported since
 // the last call into `out`, TOBREL_POINTER_FIELDS floats each, in the order they went down,
@@ -113,7 +116,11 @@ void tobrel_js_log(int level, const char* line);
 // ---- Implemented in C++, called by JS -----------------------------------------------
 // Each of them wakes the frame loop, so that what it changed shows at the next animation frame.
 
-void tobrel_web_storage_loaded();
+// `kept` 0 when neither IndexedDB nor localStorage keeps anything: the folder lives in memory.
+void tobrel_web_storage_loaded(int kept);
+// Another tab stored `text` at `path`, replacing `replaced` (NULL when unknown); the folder
+// already holds it.
+void tobrel_web_storage_changed(const char* path, const char* text, const char* replaced);
 // One frame at `nowMilliseconds` (performance.now()); returns in how many milliseconds the
 // next frame is needed: 0 at the next animation frame, more when the next thing due is a
 // delayed call, less than 0 when nothing is pending (the loop sleeps until a request()).
@@ -127,6 +134,8 @@ void tobrel_web_visibility(int visible);
 void tobrel_web_resize();
 void tobrel_web_share_done(int id, int outcome);
 void tobrel_web_export_done(int id, int outcome);
+// A sound clip could not be fetched or decoded; the page has told the console which.
+void tobrel_web_clip_unavailable();
 // The scroll view `widget` shows `viewHeight` of its content's `contentHeight` (CSS pixels).
 void tobrel_web_scroll_heights(int widget, double viewHeight, double contentHeight);
 // A rhythm step from the keyboard or the mouse wheel: axis 0 vertical (rate), 1 horizontal

@@ -18,12 +18,19 @@ bool WebStorage::exists(const std::string& path) const {
 }
 
 std::optional<std::string> WebStorage::readText(const std::string& path, std::size_t maxBytes) const {
+    tobrel_js_storage_refresh(path.c_str());
     return readFile(path, maxBytes);
 }
 
 WriteResult WebStorage::replaceText(const std::string& path, const std::string& text) {
     WriteResult result = replaceFile(path, text);
     if (result) tobrel_js_storage_persist(path.c_str());
+    return result;
+}
+
+WriteResult WebStorage::rename(const std::string& from, const std::string& to) {
+    WriteResult result = renameFile(from, to);
+    if (result) tobrel_js_storage_persist(nullptr);
     return result;
 }
 

@@ -2,8 +2,9 @@
 // page that only moves one element by its transform from requestAnimationFrame, and a circle
 // of the breather's own size grown and shrunk by one CSS keyframe animation, which the
 // compositor plays alone), in the same run and interleaved: each round measures the floors, a
-// running session with its sound, the same with the sound off, and Tobrel at rest (loaded,
-// nothing started). It prints the medians
+// running session with its sound, the same with the sound off, the same with a heart-rate
+// strap's figures on the main screen, and Tobrel at rest (loaded, nothing started). It prints
+// the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second,
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
 // loaded, the moment the start control works (the core's first frame on the page; a press on
@@ -21,6 +22,7 @@ import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { installStrap } from '../support/bluetooth.mjs';
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
 
@@ -178,9 +180,9 @@ async function measure(
   browser,
   server,
   path,
-  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false } = {},
+  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false, initScripts = [] } = {},
 ) {
-  const session = await newPhonePage(browser, server.origin);
+  const session = await newPhonePage(browser, server.origin, { initScripts });
   const tab = session.page;
   await tab.addInitScript(countFrames);
   await tab.addInitScript(probeClipStarts);
@@ -259,6 +261,19 @@ async function startSession(tab) {
 async function startSilentSession(tab) {
   await appReady(tab);
   await tab.locator('[data-widget="audioSwitchButton"]').tap();
+  await tab.locator('[data-widget="startBttn"]').tap();
+}
+
+// A session with a heart-rate strap connected (the browser tests' Web Bluetooth double, its
+// heart notifying once a second): the main screen's figures and trace change with each
+// notification, on top of the session.
+async function startStrapSession(tab) {
+  await appReady(tab);
+  await tab.locator('[data-widget="heartButton"]').tap();
+  await tab.locator('[data-widget="heartConnectButton"]').tap();
+  await tab.waitForFunction(() => window.testStrap?.connected);
+  await tab.evaluate(() => window.testStrap.startHeart());
+  await tab.locator('[data-widget="heartCloseButton"]').tap();
   await tab.locator('[data-widget="startBttn"]').tap();
 }
 
@@ -399,7 +414,7 @@ const appBytesSent = socketBytes(app);
 const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const runs = { floor: [], keyframes: [], session: [], silent: [], rest: [] };
+  const runs = { floor: [], keyframes: [], session: [], silent: [], strap: [], rest: [] };
   const visits = { first: [], second: [] };
   const paints = { app: [], line: [] };
   const browserSession = await browser.newBrowserCDPSession();
@@ -417,11 +432,13 @@ try {
     const keyframes = await measure(browser, floorServer, '/keyframes.html');
     const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
     const silent = await measure(browser, app, '/', { begin: startSilentSession });
+    const strap = await measure(browser, app, '/', { begin: startStrapSession, initScripts: [installStrap] });
     const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
     runs.floor.push(floor.result);
     runs.keyframes.push(keyframes.result);
     runs.session.push(session.result);
     runs.silent.push(silent.result);
+    runs.strap.push(strap.result);
     runs.rest.push(rest.result);
     if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
   }
@@ -429,13 +446,14 @@ try {
   const keyframes = medians(runs.keyframes);
   const session = medians(runs.session);
   const silent = medians(runs.silent);
+  const strap = medians(runs.strap);
   const rest = medians(runs.rest);
   console.log(
     `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
       `phone profile 390x844@3, headless Chromium ${browser.version()}`,
   );
   console.log(
-    table({ 'rAF floor': floor, 'CSS floor': keyframes, 'Tobrel session': session, 'sound off': silent, 'Tobrel at rest': rest }),
+    table({ 'rAF floor': floor, 'CSS floor': keyframes, 'Tobrel session': session, 'sound off': silent, 'heart strap': strap, 'Tobrel at rest': rest }),
   );
   const ratios = (page, base) =>
     `main thread ${(page['main thread (ms/s)'] / base['main thread (ms/s)']).toFixed(2)}x, ` +
@@ -443,6 +461,7 @@ try {
   console.log(`\nsession / rAF floor: ${ratios(session, floor)}`);
   console.log(`session / CSS floor: ${ratios(session, keyframes)}`);
   console.log(`sound off / CSS floor: ${ratios(silent, keyframes)}`);
+  console.log(`heart strap / sound on: ${ratios(strap, session)}`);
   console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
   const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
   const site = compressedSiteBytes(app.root);

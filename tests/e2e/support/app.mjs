@@ -9,7 +9,16 @@ const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
 
 export class TobrelApp {
-  constructor({ context, page, consoleErrors, consoleWarnings, foreignRequests, requests, ownsContext = true }) {
+  constructor({
+    context,
+    page,
+    consoleErrors,
+    consoleWarnings,
+    foreignRequests,
+    requests,
+    pageRequests = [],
+    ownsContext = true,
+  }) {
     this.context = context;
     this.ownsContext = ownsContext;
     this.page = page;
@@ -17,6 +26,7 @@ export class TobrelApp {
     this.consoleWarnings = consoleWarnings;
     this.foreignRequests = foreignRequests;
     this.requests = requests;
+    this.pageRequests = pageRequests;
   }
 
   // A new phone context (empty storage) with the app loaded and its clock paused; the
@@ -36,13 +46,21 @@ export class TobrelApp {
   // while it was away, as an older version of the app would have left it. The page leaves
   // for another file of the site (leaving saves) and the change is made from there.
   async reloadWithStoredFileEdited(name, from, to) {
+    const edited = await this.reloadAfterVisit(journalEditedFile, { name, from, to });
+    if (!edited) throw new Error(`no stored ${name} with "${from}"`);
+  }
+
+  // The app loads again after `work(arg)` ran in a page of the site without the app (its
+  // connections to the stores closed), as another program of the browser would change them;
+  // returns what `work` gave.
+  async reloadAfterVisit(work, arg) {
     const appUrl = this.page.url();
     await this.page.clock.resume();
     await this.page.goto(new URL('manifest.webmanifest', appUrl).href);
-    if (!(await this.page.evaluate(journalEditedFile, { name, from, to })))
-      throw new Error(`no stored ${name} with "${from}"`);
+    const result = await this.page.evaluate(work, arg);
     await this.page.goto(appUrl);
     await this.#ready();
+    return result;
   }
 
   // Whether the text panel NAME is open (its "Open" trigger fired last).

@@ -30,7 +30,8 @@ export function launchBrowser() {
 
 // A fresh phone context with a page whose console errors and warnings, uncaught exceptions
 // and requests (to the app's origin by path, to other origins whole) are collected. Requests
-// made by the app's service worker count too, since they are the context's. `userAgent`
+// made by the app's service worker count too, since they are the context's; `pageRequests`
+// holds the page's own alone. `userAgent`
 // makes the phone another one; `initScripts` run in the page before the app; `missing`
 // lists paths of the site that fail to load.
 export async function newPhonePage(
@@ -53,7 +54,13 @@ export async function newPhonePage(
     else requests.push(url.pathname);
   });
   const page = watchedPage(await context.newPage(), { consoleErrors, consoleWarnings });
-  return { context, page, consoleErrors, consoleWarnings, foreignRequests, requests };
+  // The page's own requests to the app's origin, without its service worker's.
+  const pageRequests = [];
+  page.on('request', (request) => {
+    const url = new URL(request.url());
+    if (url.origin === origin) pageRequests.push(url.pathname);
+  });
+  return { context, page, consoleErrors, consoleWarnings, foreignRequests, requests, pageRequests };
 }
 
 // A page whose console errors and uncaught exceptions go to `consoleErrors`, its console

@@ -1,6 +1,10 @@
 #include "app/settings_file.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
@@ -115,7 +119,8 @@ TEST_F(SettingsFileTest, TextFormsOfNumbersAndTexts) {
 }
 
 // The strongest single check of the file: every property away from its default, saved and
-// loaded back. Floats that stress the shortest form keep their exact 32-bit values.
+// read back. Floats that stress the shortest form keep their exact 32-bit values. (A launch
+// then brings the values beyond the controls' limits into range: see the clamping test.)
 TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
     const Changes changes = {
         {"Duration", 1260},
@@ -163,7 +168,10 @@ TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
         ASSERT_NE(p->get(record), p->get(defaults)) << name << " must differ from its default";
     }
     ASSERT_TRUE(file.save(record));
-    expectRecord(load(), changes);
+    std::string failure;
+    const auto back = SettingsFile::fromXml(fileText(), VERSION, &failure);
+    ASSERT_TRUE(back.has_value()) << failure;
+    expectRecord(*back, changes);
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -236,7 +244,8 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaultsWithoutComplaint) {
     expectRecord(load(), {});
     EXPECT_TRUE(linesAt(sim::LogLine::Level::Warning).empty());
     EXPECT_TRUE(linesAt(sim::LogLine::Level::Error).empty());
-    EXPECT_TRUE(file.save(UserSettings(VERSION)));
+    UserSettings defaults(VERSION);
+    EXPECT_TRUE(file.save(defaults));
     EXPECT_TRUE(file.exists());
 }
 
@@ -272,7 +281,7 @@ TEST_F(SettingsFileTest, UnknownElementsAreSkippedAndDroppedAtTheNextSave) {
                "<other:Frequency xmlns:other=\"urn:other\">not ours</other:Frequency>"
                "<NightDisplay>true</NightDisplay>"
                "</UserSettings>");
-    const UserSettings record = load();
+    UserSettings record = load();
     expectRecord(record, {{"Duration", 600}, {"NightDisplay", true}});
     EXPECT_TRUE(log.lines().empty());
     ASSERT_TRUE(file.save(record));
@@ -360,10 +369,13 @@ TEST_F(SettingsFileTest, ADamagedOrForeignFileGivesExactlyTheDefaultsAndAWarning
         ASSERT_TRUE(storage.replaceText(path, text));
         SCOPED_TRACE(what);
         expectRecord(load(), {});
-        const auto lines = log.takeNew();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, sim::LogLine::Level::Warning);
-        EXPECT_EQ(lines[0].text.rfind("AppControl : ", 0), 0u) << lines[0].text;
+        EXPECT_TRUE(file.damaged());
+        std::vector<sim::LogLine> warnings;
+        for (const auto& line : log.takeNew())
+            if (line.level != sim::LogLine::Level::Info) warnings.push_back(line);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].level, sim::LogLine::Level::Warning);
+        EXPECT_EQ(warnings[0].text.rfind("AppControl : ", 0), 0u) << warnings[0].text;
     }
 }
 
@@ -421,6 +433,145 @@ TEST_F(SettingsFileTest, AFailedSaveIsLoggedAndLeavesThePreviousFile) {
               std::vector<std::string>{"AppControl : could not save the settings file " + path +
                                        " (cannot write " + path + ": No space left on device)"});
     expectRecord(load(), {{"Duration", 600}});
+}
+
+// A file that cannot be read stays as evidence before the defaults replace it: the newest
+// damaged file is "UserSettings.damaged-1.xml", and only the last few are kept.
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndOnlyTheLastFewStay) {
+    const std::string damaged[] = {"first <", "second <", "third <", "fourth <"};
+    for (const std::string& text : damaged) {
+        data.write("UserSettings.xml", text);
+        expectRecord(load(), {});
+        EXPECT_TRUE(file.damaged());
+        EXPECT_FALSE(file.exists());
+        UserSettings defaults(VERSION);
+        ASSERT_TRUE(file.save(defaults));
+    }
+    EXPECT_EQ(file.damagedPath(1), data.file("UserSettings.damaged-1.xml"));
+    for (int n = 1; n <= SettingsFile::KEPT_DAMAGED_FILES; ++n)
+        EXPECT_EQ(storage.readText(file.damagedPath(n), 1024), damaged[4 - n]) << n;
+    EXPECT_FALSE(storage.exists(file.damagedPath(SettingsFile::KEPT_DAMAGED_FILES + 1)));
+    EXPECT_FALSE(load().VersionNumber().empty());
+    EXPECT_FALSE(file.damaged()) << "the defaults saved last are a whole file";
+}
+
+// Whatever stands in the file's place is moved aside, so that the defaults can be saved: a
+// folder (as a damaged browser store leaves it) or a pipe, which a plain open would wait on
+// for ever.
+TEST_F(SettingsFileTest, AFolderOrAPipeInTheFilesPlaceIsRefusedAndMovedAside) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        std::filesystem::remove_all(path);
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            data.write("UserSettings.xml/inside", "x");
+        }
+        log.takeNew();
+        expectRecord(load(), {});
+        const auto lines = log.takeNew();
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const sim::LogLine& l) { return l.level == sim::LogLine::Level::Warning; }),
+            1);
+        UserSettings record(VERSION);
+        record.setDuration(600);
+        EXPECT_TRUE(file.save(record));
+        expectRecord(load(), {{"Duration", 600}});
+        std::filesystem::remove_all(file.damagedPath(1));
+    }
+}
+
+// Values that the setters take but no control gives (a hand-edited file) come into the
+// controls' range at load, each logged; values inside the range are left as they are.
+TEST_F(SettingsFileTest, StoredExtremesComeIntoRangeAtLoadAndAreLogged) {
+    data.write("UserSettings.xml",
+               document("<Duration>2147483647</Duration><Frequency>340282350000000000000000000000000000000"
+                        "</Frequency><TargetFrequency>0.001</TargetFrequency><InhDuration>7.5</InhDuration>"
+                        "<ExhPauseDuration>1e30</ExhPauseDuration>"
+                        "<VibrateDurationEndInhale>-5</VibrateDurationEndInhale>"
+                        "<VibrateDurationEndSession>99999999</VibrateDurationEndSession>"));
+    expectRecord(load(), {{"Duration", UserSettings::MAX_DURATION},
+                          {"Frequency", UserSettings::MAX_FREQUENCY},
+                          {"TargetFrequency", UserSettings::MIN_FREQUENCY},
+                          {"InhDuration", 7.5f},
+                          {"ExhPauseDuration", UserSettings::MAX_PAUSE_DURATION},
+                          {"VibrateDurationEndInhale", UserSettings::MIN_VIBRATION_DURATION},
+                          {"VibrateDurationEndSession", UserSettings::MAX_END_SESSION_VIBRATION_DURATION}});
+    EXPECT_FALSE(file.damaged());
+    const auto warnings = linesAt(sim::LogLine::Level::Warning);
+    ASSERT_EQ(warnings.size(), 6u);
+    EXPECT_NE(warnings[0].find("Duration 2147483647 -> 3540"), std::string::npos) << warnings[0];
+}
+
+// Two writers of one folder (two tabs, two processes), each with its own change to a
+// different property: whichever saves first, the file ends with both.
+TEST_F(SettingsFileTest, TwoWritersKeepEachOthersChangesInEitherOrder) {
+    for (const bool frequencyFirst : {true, false}) {
+        SCOPED_TRACE(frequencyFirst ? "frequency saved first" : "duration saved first");
+        std::filesystem::remove(path);
+        SettingsFile other{storage, log, path};
+        UserSettings mine = load();
+        UserSettings theirs = other.load(VERSION);
+        mine.setFrequency(7.0f);
+        theirs.setDuration(900);
+        if (frequencyFirst) {
+            ASSERT_TRUE(file.save(mine));
+            ASSERT_TRUE(other.save(theirs));
+        } else {
+            ASSERT_TRUE(other.save(theirs));
+            ASSERT_TRUE(file.save(mine));
+        }
+        expectRecord(load(), {{"Frequency", 7.0f}, {"Duration", 900}});
+    }
+}
+
+// Another writer's save joins the record when the file is read again, except where the record
+// holds a change of its own that is not saved yet: that one is the later.
+TEST_F(SettingsFileTest, AnotherWritersSaveJoinsTheRecordButNotOverItsOwnChange) {
+    UserSettings mine = load();
+    SettingsFile other{storage, log, path};
+    UserSettings theirs = other.load(VERSION);
+    mine.setFrequency(7.0f);
+    theirs.setFrequency(8.0f);
+    theirs.setDuration(900);
+    ASSERT_TRUE(other.save(theirs));
+    EXPECT_TRUE(file.refresh(mine));
+    expectRecord(mine, {{"Frequency", 7.0f}, {"Duration", 900}});
+    EXPECT_TRUE(file.hasUnsavedChanges(mine));
+    EXPECT_FALSE(file.refresh(mine)) << "a file read once is not taken in twice";
+    ASSERT_TRUE(file.save(mine));
+    EXPECT_FALSE(file.hasUnsavedChanges(mine));
+    expectRecord(other.load(VERSION), {{"Frequency", 7.0f}, {"Duration", 900}});
+}
+
+// Two tabs save at the same moment, each on its own copy of the folder, each replacing the
+// same text; then each hears of the other's save. Each takes only what the other changed
+// (told by the text it replaced), so both changes survive and a save of either holds both.
+TEST_F(SettingsFileTest, SavesAtTheSameMomentTakeOnlyWhatTheOtherChanged) {
+    sim::TempFolder otherData;
+    sim::SimStorage otherStorage{otherData.path()};
+    const std::string otherPath = otherStorage.join(otherStorage.dataFolder(), "UserSettings.xml");
+    UserSettings start(VERSION);
+    ASSERT_TRUE(file.save(start));
+    const std::string original = fileText();
+    otherData.write("UserSettings.xml", original);
+    SettingsFile other{otherStorage, log, otherPath};
+    UserSettings mine = load();
+    UserSettings theirs = other.load(VERSION);
+
+    mine.setFrequency(7.0f);
+    ASSERT_TRUE(file.save(mine));
+    theirs.setDuration(900);
+    ASSERT_TRUE(other.save(theirs));
+    const std::string mineSaved = fileText();
+    const std::string theirsSaved = otherStorage.readText(otherPath, 1u << 20).value();
+
+    EXPECT_TRUE(file.takeStored(mine, theirsSaved, original));
+    EXPECT_TRUE(other.takeStored(theirs, mineSaved, original));
+    expectRecord(mine, {{"Frequency", 7.0f}, {"Duration", 900}});
+    expectRecord(theirs, {{"Frequency", 7.0f}, {"Duration", 900}});
+    EXPECT_TRUE(file.hasUnsavedChanges(mine)) << "the store lacks this writer's change: it saves again";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/sim_fixture.hpp"
+#include "ui/message_box.hpp"
 
 namespace tobrel::test {
 namespace {
@@ -122,8 +123,9 @@ TEST_F(AppControlTest, SessionLengthAddsTheSteadyDurationOnlyInTargetMode) {
     }
 }
 
-// Whole numbers at the top of their range, read from the file: the launch count, the
-// session length and a swipe on the duration do not wrap round.
+// Whole numbers at the top of their range, read from the file: the launch count does not
+// wrap round, and the session lengths come into the range the swipes give (no session of
+// 596523 hours), which a swipe then steps from.
 TEST_F(AppControlTest, StoredWholeNumbersAtTheTopOfTheirRangeNeverWrapRound) {
     m_app.reset();
     m_data.write("UserSettings.xml",
@@ -132,15 +134,15 @@ TEST_F(AppControlTest, StoredWholeNumbersAtTheTopOfTheirRangeNeverWrapRound) {
     launch();
     sim().frame();
     EXPECT_EQ(settings().RunCounter(), 2147483647);
-    EXPECT_GT(app().sessionLength(), 4e9f);
-    EXPECT_EQ(widget<Label>("durationText").text(), "596523:14:08\n+596523:14:08");
+    EXPECT_EQ(app().sessionLength(), 2.0f * UserSettings::MAX_DURATION);
+    EXPECT_EQ(widget<Label>("durationText").text(), "59:00\n+59:00");
     pressStart();
     sim().advance(1.0);
-    flick(0.1f, 0.0f);
-    EXPECT_EQ(settings().Duration(), 3540);
+    flick(-0.1f, 0.0f);
+    EXPECT_EQ(settings().Duration(), 3480);
     sim().advance(1.0);
     EXPECT_EQ(state(), TimerState::Running);
-    EXPECT_EQ(widget<Label>("durationText").text(), "59:00\n+596523:14:08");
+    EXPECT_EQ(widget<Label>("durationText").text(), "58:00\n+59:00");
     EXPECT_EQ(sim().completedEvents(), 0);
 }
 
@@ -496,6 +498,105 @@ TEST_F(AppControlTest, WhileLockedTouchesAreIgnoredAndTheSessionStillCompletes) 
     EXPECT_EQ(sim().completedEvents(), 1);
     EXPECT_TRUE(shown("stopBttn"));
     EXPECT_TRUE(shown("shareBttn"));
+}
+
+// Besides the save points, a change reaches the file within a second, with no other save
+// point in between (a browser may be killed at any moment); a frame at rest wakes for it.
+TEST_F(AppControlTest, AChangeIsSavedWithinASecondWithoutASavePoint) {
+    const std::string path = m_data.file("UserSettings.xml");
+    flick(0.0f, 0.1f);
+    ASSERT_EQ(settings().Frequency(), 5.75f);
+    sim().frame();
+    ASSERT_TRUE(app().saveDueTime().has_value());
+    EXPECT_LE(*app().saveDueTime(), sim().host().clock.time() + AppControl::SAVE_DELAY);
+    ASSERT_TRUE(sim().scene().nextWakeTime().has_value());
+    EXPECT_LE(*sim().scene().nextWakeTime(), *app().saveDueTime());
+    EXPECT_EQ(sim().host().storage.readText(path, 1 << 16)->find("<Frequency>5.75<"), std::string::npos);
+    sim().advance(1.0);
+    EXPECT_NE(sim().host().storage.readText(path, 1 << 16)->find("<Frequency>5.75<"), std::string::npos);
+    EXPECT_FALSE(app().saveDueTime().has_value());
+}
+
+// The user hears once, at the launch, that the settings file could not be read and that
+// the defaults are in use; the next launch finds the defaults saved and says nothing.
+TEST_F(AppControlTest, ADamagedFileIsToldOnceAndKeptAside) {
+    m_app.reset();
+    m_data.write("UserSettings.xml", "<UserSettings><Duration>6");
+    launch();
+    EXPECT_EQ(widget<Label>("messageText").text(),
+              "Your settings could not be read: the default settings are in use.");
+    EXPECT_TRUE(component<MessageBox>().isShown());
+    EXPECT_EQ(sim().host().storage.readText(m_data.file("UserSettings.damaged-1.xml"), 1 << 16),
+              "<UserSettings><Duration>6");
+    relaunch();
+    EXPECT_FALSE(component<MessageBox>().isShown());
+}
+
+TEST_F(AppControlTest, AStoreThatKeepsNothingIsToldAtEachLaunch) {
+    m_app.reset();
+    sim::SimOptions memoryOnly = options();
+    memoryOnly.keepsData = false;
+    launch(memoryOnly);
+    EXPECT_EQ(widget<Label>("messageText").text(),
+              "In this browser mode your settings cannot be kept once the page is closed.");
+    EXPECT_TRUE(component<MessageBox>().isShown());
+}
+
+// A tab coming back to the front first takes in what another tab saved meanwhile, so that
+// its own next save does not undo it.
+TEST_F(AppControlTest, ComingBackTakesInAnotherWritersSave) {
+    sim().setBackground(true);
+    const std::string path = m_data.file("UserSettings.xml");
+    std::string text = *sim().host().storage.readText(path, 1 << 16);
+    const std::string from = "<Duration>300<";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "<Duration>900<");
+    ASSERT_TRUE(sim().host().storage.replaceText(path, text));
+    sim().setBackground(false);
+    flick(0.0f, 0.1f);
+    sim().setBackground(true);
+    const std::string saved = *sim().host().storage.readText(path, 1 << 16);
+    EXPECT_NE(saved.find("<Duration>900<"), std::string::npos);
+    EXPECT_NE(saved.find("<Frequency>5.75<"), std::string::npos);
+    EXPECT_EQ(widget<Label>("durationText").text(), "15:00");
+}
+
+// However many clips the host cannot fetch (each set has several), the user hears it once.
+TEST_F(AppControlTest, AnUnavailableSoundClipIsToldOncePerLaunch) {
+    const std::string said =
+        "A sound could not be loaded, perhaps for want of a connection: its phases stay silent.";
+    app().soundClipUnavailable();
+    EXPECT_EQ(widget<Label>("messageText").text(), said);
+    EXPECT_TRUE(component<MessageBox>().isShown());
+    sim().advance(6.0);
+    ASSERT_FALSE(component<MessageBox>().isShown());
+    app().soundClipUnavailable();
+    sim().frame();
+    EXPECT_FALSE(component<MessageBox>().isShown());
+}
+
+// Another tab saved at the same moment as this one changed something: its change joins the
+// record, and the record, holding what that save lacks, is saved at once (a hidden tab runs
+// no frame to save it later).
+TEST_F(AppControlTest, AnotherTabsSaveJoinsAndWhatItLacksIsSavedAtOnce) {
+    const std::string path = m_data.file("UserSettings.xml");
+    Storage& storage = sim().host().storage;
+    const std::string original = *storage.readText(path, 1 << 16);
+    flick(0.0f, 0.1f);
+    ASSERT_EQ(settings().Frequency(), 5.75f);
+    std::string theirs = original;
+    const std::string from = "<Duration>300<";
+    ASSERT_NE(theirs.find(from), std::string::npos);
+    theirs.replace(theirs.find(from), from.size(), "<Duration>900<");
+    ASSERT_TRUE(storage.replaceText(path, theirs));
+    ASSERT_TRUE(storage.onStoredElsewhere);
+    storage.onStoredElsewhere({path, theirs, original});
+    EXPECT_EQ(settings().Duration(), 900);
+    const std::string saved = *storage.readText(path, 1 << 16);
+    EXPECT_NE(saved.find("<Duration>900<"), std::string::npos);
+    EXPECT_NE(saved.find("<Frequency>5.75<"), std::string::npos);
+    sim().frame();
+    EXPECT_EQ(widget<Label>("durationText").text(), "15:00");
 }
 
 }  // namespace

@@ -197,16 +197,48 @@ TEST_F(SwipeTest, TheFirstStepLocksTheAxisUntilTheFingerLifts) {
     EXPECT_EQ(settings().Frequency(), 6.0f);
 }
 
-TEST_F(SwipeTest, ACancelledTouchKeepsTheBorderMarkUntilATouchEnds) {
-    report(TouchPhase::Began, 0.01f, 0.5f);
-    report(TouchPhase::Cancelled, 0.01f, 0.5f);
-    EXPECT_TRUE(app().swipes().isSwipeFromScreenBorder());
-    report(TouchPhase::Moved, 0.5f, 0.5f, 0.49f, 0.0f);
-    EXPECT_EQ(settings().Duration(), 300);
-    report(TouchPhase::Ended, 0.5f, 0.5f);
-    EXPECT_FALSE(app().swipes().isSwipeFromScreenBorder());
-    flick(0.1f, 0.0f);
-    EXPECT_EQ(settings().Duration(), 360);
+// A touch the system takes over ends there: the next swipe counts in full, whatever the
+// cancelled one had locked or marked. The same holds when a new touch begins without the
+// last one ever having told its end.
+TEST_F(SwipeTest, ACancelledOrUnfinishedTouchDoesNotSwallowTheNextSwipe) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupted;
+    };
+    const Case cases[] = {
+        {"an edge back-gesture, cancelled",
+         [this] {
+             report(TouchPhase::Began, 0.01f, 0.5f);
+             report(TouchPhase::Moved, 0.05f, 0.5f, 0.04f, 0.0f);
+             report(TouchPhase::Cancelled, 0.05f, 0.5f);
+         }},
+        {"the notification shade, cancelled",
+         [this] {
+             report(TouchPhase::Began, 0.5f, 0.95f);
+             report(TouchPhase::Cancelled, 0.5f, 0.8f);
+         }},
+        {"a vertical swipe cancelled half way",
+         [this] {
+             report(TouchPhase::Began, 0.4f, 0.4f);
+             report(TouchPhase::Moved, 0.4f, 0.5f, 0.0f, 0.1f);
+             report(TouchPhase::Cancelled, 0.4f, 0.5f);
+         }},
+        {"a vertical swipe whose end never came",
+         [this] {
+             report(TouchPhase::Began, 0.4f, 0.4f);
+             report(TouchPhase::Moved, 0.4f, 0.5f, 0.0f, 0.1f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launchFresh();
+        c.interrupted();
+        const float frequency = settings().Frequency();
+        flick(0.1f, 0.0f);
+        EXPECT_EQ(settings().Duration(), 360);
+        EXPECT_EQ(settings().Frequency(), frequency);
+        EXPECT_FALSE(app().swipes().isSwipeFromScreenBorder());
+    }
 }
 
 TEST_F(SwipeTest, ATouchThatWakesTheDimmedInterfaceStartsASwipe) {

@@ -376,6 +376,41 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
     }
 }
 
+// Each line's work is bounded: a line that would run more frames than the cap says so, with
+// its numbers, runs nothing, and the run goes on.
+TEST_F(TobrelSimTest, ALineThatWouldRunTooManyFramesIsRefusedWithItsReason) {
+    const Script script = {
+        R"({"frames": 2147483647})", R"({"dt": 0.0001})",
+        R"({"run": 1e7})",           R"({"drag": {"from": [1, 1], "to": [2, 2], "seconds": 1000}})",
+        R"({"frames": 3})",          getLine("clock").dump()};
+    const SimRun r = run(script);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_NE(r.lines[0]["error"].get<std::string>().find("from 0 to 1000000"), std::string::npos)
+        << r.lines[0];
+    EXPECT_NE(r.lines[1]["error"].get<std::string>().find("1e+11 frames"), std::string::npos) << r.lines[1];
+    EXPECT_NE(r.lines[2]["error"].get<std::string>().find("at most 1000000"), std::string::npos)
+        << r.lines[2];
+    EXPECT_NEAR(r.lines[3]["clock"].get<double>(), 0.0003, 1e-5);
+}
+
+// An option's number that no conversion could take gets the option's own message, not the
+// converter's bare name.
+TEST_F(TobrelSimTest, AnOptionsNumberOutOfRangeIsToldInTheOptionsWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--screen 99999999999x1", "--screen takes WxH, each a whole number of pixels from 1 to 10000000"},
+        {"--screen 1080x1920.5", "--screen takes WxH"},
+        {"--safe-area 1e39,0,10,10", "--safe-area takes x,y,w,h in pixels, each from -10000000 to 10000000"},
+        {"--fps 1e400", "--fps must be a number from 1/60 to 10000"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        const SimRun r = run({getLine("timerState").dump()}, arguments);
+        EXPECT_EQ(r.exitCode, 2) << arguments;
+        const std::string stderrText = readFile(m_work.file("stderr"));
+        EXPECT_NE(stderrText.find(said), std::string::npos) << arguments << ": " << stderrText;
+        EXPECT_EQ(stderrText.find("sto"), std::string::npos) << arguments << ": " << stderrText;
+    }
+}
+
 TEST_F(TobrelSimTest, ABadOptionStopsBeforeAnyOutput) {
     for (const char* arguments :
          {"--platform Windows", "--screen 0x5", "--screen wide", "--fps 0", "--fps 1e300", "--fps nan",
@@ -502,6 +537,41 @@ TEST_F(TobrelSimTest, RrLinesFeedTheHeartPath) {
     EXPECT_TRUE(heart["bandPower"].is_number());
     EXPECT_EQ(r.lines[2]["heart"]["strap"], "Lost");
     EXPECT_TRUE(r.lines[3].contains("error"));
+}
+
+// The test starts from the heart page, with a strap connected, and stops with the session.
+TEST_F(TobrelSimTest, TheResonanceTestPathFollowsTheTest) {
+    const SimRun r = run({
+        CLOSE_WELCOME,
+        R"({"press": "heartButton"})",
+        R"({"press": "resonanceTestButton"})",
+        getLine("resonanceTest").dump(),
+        R"({"rr": [1000]})",
+        R"({"press": "resonanceTestButton"})",
+        R"({"run": 10})",
+        getLine("resonanceTest").dump(),
+        getLine("heartPage").dump(),
+        R"({"press": "startBttn"})",  // wakes the dimmed interface
+        R"({"frames": 1})",
+        R"({"press": "startBttn"})",
+        R"({"press": "stopBttn"})",
+        R"({"frames": 1})",
+        getLine("resonanceTest").dump(),
+    });
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0]["resonanceTest"], (json{{"state", "Idle"},
+                                                 {"block", nullptr},
+                                                 {"rate", nullptr},
+                                                 {"scores", json::array()},
+                                                 {"best", nullptr},
+                                                 {"runnerUp", nullptr},
+                                                 {"close", false},
+                                                 {"date", nullptr}}));
+    EXPECT_EQ(r.lines[1]["resonanceTest"]["state"], "Running");
+    EXPECT_EQ(r.lines[1]["resonanceTest"]["block"], 0);
+    EXPECT_EQ(r.lines[1]["resonanceTest"]["rate"], 6.5);
+    EXPECT_EQ(r.lines[2]["heartPage"]["open"], false);
+    EXPECT_EQ(r.lines[3]["resonanceTest"]["state"], "Idle");
 }
 
 TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {

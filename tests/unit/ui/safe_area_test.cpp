@@ -158,5 +158,21 @@ TEST_F(SafeAreaTest, TheScenesBarsStayInsideTheSafeAreaThroughARotation) {
     EXPECT_FLOAT_EQ(widget<Node>("mainPanel").localPosition().x, -540.0f);
 }
 
+// A burst of resizes and safe-area changes (a window dragged, a keyboard sliding) leaves one
+// update pending per frame, not one per change, and the frames end laid out for the last one.
+TEST_F(SafeAreaTest, ABurstOfChangesLeavesOneUpdatePendingPerFrame) {
+    auto& top = widget<RectLayout>("topHUDArea");
+    const std::size_t before = sim().scene().context().delayedCalls.pendingCount();
+    for (int i = 0; i < 2000; ++i) {
+        sim().resize(i % 2 == 0 ? 1920 : 1080, i % 2 == 0 ? 1080 : 1920);
+        sim().setSafeArea({static_cast<float>(i % 100), 0, 1000, 1920});
+    }
+    EXPECT_LE(sim().scene().context().delayedCalls.pendingCount(), before + 4);
+    sim().setSafeArea({0, 60, 1080, 1820});
+    sim().advance(0.5);
+    EXPECT_FLOAT_EQ(top.offsetMax().y, -100.0f);
+    EXPECT_FLOAT_EQ(top.offsetMin().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace tobrel
