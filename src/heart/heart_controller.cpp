@@ -153,7 +153,10 @@ void HeartController::intervals(std::span<const float> rr) {
 void HeartController::setState(StrapState state) {
     if (state == m_state) return;
     m_state = state;
-    if (heartHUD != nullptr) heartHUD->setShown(state == StrapState::Connected || state == StrapState::Lost);
+    const bool shown = state == StrapState::Connected || state == StrapState::Lost;
+    if (heartHUD != nullptr) heartHUD->setShown(shown);
+    // Shown figures always have their words, before the first beat too.
+    if (shown) refreshFigures();
     if (onStrapChanged) onStrapChanged();
 }
 
@@ -167,8 +170,9 @@ void HeartController::refreshFigures() {
     if (heartSwingText != nullptr)
         heartSwingText->setText(heart_text::format(ctx, "heart_swing", {swingText}));
     if (heartHUD != nullptr) {
-        heartHUD->setAccessibleName(swing ? heart_text::format(ctx, "a11y_heart", {rateText, swingText})
-                                          : heart_text::format(ctx, "a11y_heart_no_swing", {rateText}));
+        heartHUD->setAccessibleName(!rate   ? heart_text::format(ctx, "a11y_heart_waiting")
+                                    : swing ? heart_text::format(ctx, "a11y_heart", {rateText, swingText})
+                                            : heart_text::format(ctx, "a11y_heart_no_swing", {rateText}));
     }
     drawTrace(now());
 }

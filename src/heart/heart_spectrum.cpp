@@ -102,14 +102,24 @@ std::optional<LowFrequencyPeak> lowFrequencyPeak(std::span<const float> samples)
     };
     LowFrequencyPeak peak;
     peak.bandPower = static_cast<float>(binPower(LOW_BAND_FROM, LOW_BAND_TO));
+    // The peak: first in steps of PEAK_COARSE_STEPS fine steps (far finer than the window's
+    // main lobe, 2 bins wide), then in fine steps around the best of those.
     double best = -1.0;
-    for (double f = LOW_BAND_FROM; f <= LOW_BAND_TO + 1e-9; f += PEAK_STEP) {
-        const double p = power(x, f);
-        if (p > best) {
-            best = p;
-            peak.peakFrequency = static_cast<float>(f);
+    double bestFrequency = LOW_BAND_FROM;
+    auto search = [&](double from, double to, double step) {
+        for (double f = from; f <= to + 1e-9; f += step) {
+            const double p = power(x, f);
+            if (p > best) {
+                best = p;
+                bestFrequency = f;
+            }
         }
-    }
+    };
+    const double coarse = PEAK_COARSE_STEPS * double(PEAK_STEP);
+    search(LOW_BAND_FROM, LOW_BAND_TO, coarse);
+    search(std::max(double(LOW_BAND_FROM), bestFrequency - coarse),
+           std::min(double(LOW_BAND_TO), bestFrequency + coarse), PEAK_STEP);
+    peak.peakFrequency = static_cast<float>(bestFrequency);
     const double nearest = std::round(peak.peakFrequency / binWidth) * binWidth;
     peak.peakPower = static_cast<float>(binPower(std::max(binWidth, nearest - binWidth), nearest + binWidth));
     return peak;

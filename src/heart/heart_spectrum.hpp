@@ -33,6 +33,7 @@ constexpr float LOW_BAND_FROM = 0.04f;
 constexpr float LOW_BAND_TO = 0.15f;
 // The peak is looked for in steps this fine (0.03 breaths per minute).
 constexpr float PEAK_STEP = 0.0005f;
+constexpr int PEAK_COARSE_STEPS = 4;
 
 // The curve through `beats` (in time order) at SAMPLE_RATE from `from` up to `to`, straight
 // between beats and level before the first and after the last. Empty without beats.

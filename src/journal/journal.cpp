@@ -1,6 +1,6 @@
 #include "journal/journal.hpp"
 
-#include <cmath>
+#include <limits>
 
 #include "audio/audio_manager.hpp"
 #include "audio/audio_set.hpp"
@@ -14,6 +14,14 @@
 namespace tobrel {
 
 namespace {
+
+// Whole seconds, kept within what a line can say (an edited settings file may plan a Target
+// session beyond the ints).
+int wholeSeconds(float seconds) {
+    constexpr auto MAX = static_cast<float>(std::numeric_limits<int>::max());
+    if (!(seconds > 0.0f)) return 0;
+    return seconds >= MAX ? std::numeric_limits<int>::max() : static_cast<int>(seconds);
+}
 
 // Breaths per minute of the rhythm in the record, whatever the mode.
 float breathsPerMinute(const UserSettings& s) {
@@ -75,8 +83,8 @@ std::optional<JournalEntry> Journal::currentEntry() const {
     const UserSettings& s = app->userSettings();
     JournalEntry e;
     e.start = *m_sessionStart;
-    e.plannedSeconds = static_cast<int>(std::lround(app->sessionLength()));
-    e.actualSeconds = static_cast<int>(std::floor(app->sessionTotalElapsedTime()));
+    e.plannedSeconds = wholeSeconds(app->sessionLength());
+    e.actualSeconds = wholeSeconds(app->sessionTotalElapsedTime());
     e.completed = app->timerState() == TimerState::Completed;
     e.mode = s.mode();
     e.startFrequency = m_sessionStartFrequency;

@@ -28,12 +28,15 @@ enum Column {
 
 constexpr Mode MODES[] = {Mode::Normal, Mode::Advanced, Mode::Target, Mode::Yoga};
 
-// A field as written: quoted when it holds a comma or a quote. Line breaks never go into a line.
+// A field as written: quoted when it holds a comma, a quote or a control character. Line breaks
+// never go into a line.
 std::string quotedField(std::string_view value) {
     std::string plain(value);
     std::replace(plain.begin(), plain.end(), '\n', ' ');
-    std::replace(plain.begin(), plain.end(), '\r', ' ');
-    if (plain.find_first_of(",\"") == std::string::npos) return plain;
+    const bool plainEnough = std::none_of(plain.begin(), plain.end(), [](char c) {
+        return c == ',' || c == '"' || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    });
+    if (plainEnough) return plain;
     std::string out = "\"";
     for (const char c : plain) {
         if (c == '"') out += '"';
@@ -168,6 +171,11 @@ std::string fieldOf(const JournalEntry& e, std::size_t column) {
 
 }  // namespace
 
+const std::string& tornLineClosing() {
+    static const std::string closing = {TORN_LINE_MARK, '\n'};
+    return closing;
+}
+
 const std::vector<std::string>& journalColumns() {
     static const std::vector<std::string> columns = {"start",  "plannedSeconds", "actualSeconds", "completed",
                                                      "mode",   "startFrequency", "endFrequency",  "inhale",
@@ -191,15 +199,16 @@ JournalText parseJournal(std::string_view text) {
             text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
         from = end == std::string_view::npos ? text.size() : end + 1;
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const auto skip = [&](const std::string& why) {
             out.skipped.push_back("line " + std::to_string(lineNumber) + ": " + why);
         };
         // A line the writer did not finish: its fields may look whole and still be cut short.
-        if (end == std::string_view::npos) {
+        if (end == std::string_view::npos || (!line.empty() && line.back() == TORN_LINE_MARK)) {
             skip("cut short");
-            break;
+            if (end == std::string_view::npos) break;
+            continue;
         }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         const bool split = splitFields(line, fields);
         if (lineNumber == 1 && split) {

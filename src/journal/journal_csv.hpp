@@ -13,6 +13,13 @@
 
 namespace tobrel {
 
+// A line cut short as it was written (the app died during an append) has no line break. Before
+// the next line is added it is closed by this character and a line break, so that it is never
+// read as whole: a line that ends with it is skipped. (A field with a control character in it is
+// always written quoted, so no whole line ends with one.)
+constexpr char TORN_LINE_MARK = '\x1A';
+const std::string& tornLineClosing();
+
 // The columns this version writes, in order.
 const std::vector<std::string>& journalColumns();
 

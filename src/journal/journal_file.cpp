@@ -39,7 +39,7 @@ std::vector<JournalEntry> JournalFile::load() {
 
 bool JournalFile::append(const JournalEntry& entry) {
     std::string text;
-    if (m_endsMidLine) text += '\n';
+    if (m_endsMidLine) text += tornLineClosing();
     if (!m_hasHeader) text += journalHeaderLine(m_columns);
     text += journalEntryLine(entry, m_columns);
     const WriteResult result = m_storage.appendText(m_path, text);

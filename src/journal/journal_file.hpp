@@ -13,8 +13,8 @@ namespace tobrel {
 // The journal as a file of the private data folder ("Journal.csv", beside the settings file).
 // A session is added by appending its line, never by rewriting the file: an append cut short
 // leaves a last line without its line break, which reading skips and the next append closes
-// first. Reading keeps every good line and logs the others; a file that cannot be read (or is
-// too large to be a journal) is kept as it is, and new sessions are still added to it.
+// first with a mark that keeps it skipped. Reading keeps every good line and logs the others; a file that
+// cannot be read (or is too large to be a journal) is kept as it is, and new sessions are still added to it.
 class JournalFile {
 public:
     static constexpr const char* FILE_NAME = "Journal.csv";

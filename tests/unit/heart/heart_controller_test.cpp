@@ -32,6 +32,34 @@ TEST_F(HeartControllerTest, TheFiguresShowOnlyWhileAStrapIsConnectedAndDimWithTh
     EXPECT_FALSE(widget<Node>("heartHUD").shown());
 }
 
+// The figures speak the interface's language, its decimal comma included, from the connection on.
+TEST_F(HeartControllerTest, TheFiguresAreInFrench) {
+    sim::SimOptions french = options();
+    french.language = "French";
+    launch(french);
+    heart().sensorEvent(HeartSensorEvent::Connected);
+    EXPECT_EQ(widget<Node>("heartHUD").accessibleName(),
+              "Fréquence cardiaque : en attente des premiers battements");
+    settings().setFrequency(6.0f);
+    applySettings();
+    sim().tap("startBttn");
+    int beats = 0;
+    const float start = sim().host().clock.time();
+    while (sim().host().clock.time() < start + 25.0f) {
+        sim().frame();
+        if (sim().host().clock.time() - start - 0.5f >= static_cast<float>(beats)) {
+            // 60 bpm on each breath's first half, 75 on its second: a swing of 15.
+            heart().intervals(std::vector<float>{beats % 10 < 5 ? 1000.0f : 800.0f});
+            ++beats;
+        }
+    }
+    EXPECT_EQ(widget<Label>("heartSwingText").text(), "Amplitude 15,0");
+    const std::string spoken = widget<Node>("heartHUD").accessibleName();
+    EXPECT_EQ(spoken.rfind("Fréquence cardiaque ", 0), 0u) << spoken;
+    EXPECT_NE(spoken.find(" ; amplitude du dernier souffle 15,0 battements par minute"), std::string::npos)
+        << spoken;
+}
+
 TEST_F(HeartControllerTest, AFailedConnectionIsTold) {
     launch();
     heart().connectButtonPressed();

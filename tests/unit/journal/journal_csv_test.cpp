@@ -49,9 +49,14 @@ TEST(JournalCsvTest, TheExportRoundTripsEveryField) {
 TEST(JournalCsvTest, ALineBreakInANameStaysOnItsLine) {
     std::vector<JournalEntry> entries = everyKindOfEntry();
     entries[0].soundSet = "two\nlines";
+    // Control characters are kept, quoted, even one at the end (where a torn line's mark goes).
+    entries[1].soundSet = "tab\tand return\r";
+    entries[2].soundSet = std::string("mark") + TORN_LINE_MARK;
     const JournalText read = parseJournal(journalCsv(entries));
     ASSERT_EQ(read.entries.size(), entries.size());
     EXPECT_EQ(read.entries[0].soundSet, "two lines");
+    EXPECT_EQ(read.entries[1].soundSet, entries[1].soundSet);
+    EXPECT_EQ(read.entries[2].soundSet, entries[2].soundSet);
 }
 
 TEST(JournalCsvTest, DamagedLinesAreSkippedAndEveryGoodOneKept) {

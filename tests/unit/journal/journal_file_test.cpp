@@ -77,14 +77,20 @@ TEST_F(JournalFileTest, AnAppendAfterATornLineStartsOnALineOfItsOwn) {
         journal.load();
         journal.append(entry("2026-01-05T09:00:00+01:00"));
     }
-    // The app died while it wrote the second session.
-    write(text() + "2026-01-06T09:00:00+01:00,300,30");
-    JournalFile journal = file();
-    EXPECT_EQ(journal.load().size(), 1u);
-    EXPECT_EQ(warnings(), 1);
-    journal.append(entry("2026-01-07T09:00:00+01:00"));
-    EXPECT_EQ(JournalFile(m_storage, m_log, path()).load(),
-              (std::vector{entry("2026-01-05T09:00:00+01:00"), entry("2026-01-07T09:00:00+01:00")}));
+    const std::string whole = text();
+    // The app died while it wrote the second session: early in its line, or in its last field,
+    // where the line's fields look whole.
+    const std::string second = journalEntryLine(entry("2026-01-06T09:00:00+01:00"), journalColumns());
+    for (const std::string& torn : {second.substr(0, 30), second.substr(0, second.size() - 4)}) {
+        write(whole + torn);
+        JournalFile journal = file();
+        EXPECT_EQ(journal.load().size(), 1u);
+        journal.append(entry("2026-01-07T09:00:00+01:00"));
+        // The torn line stays skipped, though a line break now follows it.
+        EXPECT_EQ(JournalFile(m_storage, m_log, path()).load(),
+                  (std::vector{entry("2026-01-05T09:00:00+01:00"), entry("2026-01-07T09:00:00+01:00")}))
+            << torn;
+    }
 }
 
 TEST_F(JournalFileTest, AnEmptyFileGetsItsHeader) {

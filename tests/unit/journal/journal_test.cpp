@@ -2,6 +2,8 @@
 
 #include "journal/journal.hpp"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "journal/local_date.hpp"
@@ -125,6 +127,21 @@ TEST_F(JournalTest, AdvancedSessionsKeepTheirPhasesAndAMutedOneNoSoundSet) {
     EXPECT_FLOAT_EQ(e.inhale, 4.0f);
     EXPECT_FLOAT_EQ(e.exhale, 6.0f);
     EXPECT_EQ(e.soundSet, "");
+}
+
+// A settings file may plan a Target session of two whole int ranges: its line must still read back.
+TEST_F(JournalTest, AnEnormousPlanIsKeptAtTheLargestWholeNumber) {
+    sim().tap("normalModeButton");
+    sim().tap("targetModeButton");
+    settings().setDuration(std::numeric_limits<int>::max());
+    settings().setSteadyDuration(std::numeric_limits<int>::max());
+    applySettings();
+    practise(61);
+    press("stopBttn");
+    relaunch();
+    ASSERT_EQ(journal().entries().size(), 1u);
+    EXPECT_EQ(journal().entries()[0].plannedSeconds, std::numeric_limits<int>::max());
+    EXPECT_EQ(journal().entries()[0].actualSeconds, 61);
 }
 
 TEST_F(JournalTest, DeletingEmptiesTheJournalForGood) {
