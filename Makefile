@@ -55,7 +55,8 @@ fuzz:
 	tools/fuzz $(JOBS)
 	$(MAKE) trial
 
-# The runner killed at random moments while it saves, alone and two at once on one folder.
+# The runner killed at random moments while it saves, alone and two at once on one folder;
+# two runners changing different settings at once on one folder (two tabs); damaged files.
 trial: build
 	tools/save-trial $(TRIAL_ROUNDS)
 

@@ -92,7 +92,8 @@ set(TOBREL_EXPORTS _main _tobrel_web_storage_loaded _tobrel_web_frame _tobrel_we
   _tobrel_web_toggle _tobrel_web_dropdown _tobrel_web_pointer _tobrel_web_visibility _tobrel_web_resize
   _tobrel_web_share_done _tobrel_web_export_done _tobrel_web_scroll_heights _tobrel_web_step _tobrel_web_key
   _tobrel_web_escape _tobrel_web_storage_changed _tobrel_web_clip_unavailable _tobrel_web_heart_event
-  _tobrel_web_heart_buffer _tobrel_web_heart_measurement)
+  _tobrel_web_heart_buffer _tobrel_web_heart_measurement _tobrel_web_media_action _tobrel_web_audio_taken
+  _tobrel_web_clip_decoded)
 list(JOIN TOBREL_EXPORTS "," TOBREL_EXPORTS)
 foreach(library IN LISTS TOBREL_JS_LIBRARIES)
   target_link_options(tobrel PRIVATE "SHELL:--js-library ${library}")

@@ -5,6 +5,8 @@
 #include "app/outbound_addresses.hpp"
 #include "audio/audio_manager.hpp"
 #include "audio/audio_switch_button.hpp"
+#include "audio/now_playing_controller.hpp"
+#include "audio/screen_off_guidance_row.hpp"
 #include "engine/app_control.hpp"
 #include "engine/breather.hpp"
 #include "engine/frequency_displays_controller.hpp"
@@ -253,6 +255,8 @@ void Scene::build() {
     auto& expText = w.add<Label>("expText");
     auto& versionNameText = w.add<Label>("versionNameText");
     auto& playEndSessionSoundToggle = w.add<Toggle>("playEndSessionSoundToggle");
+    auto& screenOffGuidanceToggle = w.add<Toggle>("screenOffGuidanceToggle");
+    auto& screenOffGuidanceNote = w.add<Label>("screenOffGuidanceNote");
     auto& sessionUIDropdown = w.add<Dropdown>("sessionUIDropdown");
     auto& breatherToggle = w.add<Toggle>("breatherToggle");
     auto& breatherLimitsToggle = w.add<Toggle>("breatherLimitsToggle");
@@ -298,7 +302,7 @@ void Scene::build() {
                                                           &endPhaseToggle,       &endSessionToggle,
                                                           &inhaleSlider,         &exhaleSlider,
                                                           &endSessionSlider,     &iPhoneVibrationTypeDropdown,
-                                                          &phaseWordToggle}) {
+                                                          &phaseWordToggle,      &screenOffGuidanceToggle}) {
         inPanel->setGroup(&settingsGroup);
     }
     ratioSlider.setGroup(&ratioGroup);
@@ -338,6 +342,8 @@ void Scene::build() {
     auto& app = addComponent<AppControl>(c, ctx, "AppControl");
     auto& breather = addComponent<Breather>(c, ctx, "Breather");
     auto& phaseWord = addComponent<PhaseWord>(c, ctx, "PhaseWord");
+    auto& screenOffRow = addComponent<ScreenOffGuidanceRow>(c, ctx, "ScreenOffGuidanceRow");
+    auto& nowPlaying = addComponent<NowPlayingController>(c, ctx, "NowPlayingController");
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
@@ -469,6 +475,7 @@ void Scene::build() {
         {"label_inhale_percent", "label_inhale_percent"},
         {"label_exhale_percent", "label_exhale_percent"},
         {"label_end_session_sound", "label_end_session_sound"},
+        {"label_screen_off_guidance", "label_screen_off_guidance"},
         {"label_session_display", "label_session_display"},
         {"label_show_breather", "label_show_breather"},
         {"label_show_limits", "label_show_limits"},
@@ -550,6 +557,7 @@ void Scene::build() {
     noRatioLocalize.localizeKey = "label_no_ratio";
     localizedLabels.push_back(&noRatioLocalize);
 
+    app.startBttn = &startBttn;
     app.stopBttn = &stopBttn;
     app.shareBttn = &shareBttn;
     app.lockButton = &lockButton;
@@ -575,6 +583,8 @@ void Scene::build() {
     phaseWord.phaseText = &phaseText;
     phaseWord.breather = &breather;
     phaseWord.toggle = &phaseWordToggle;
+    screenOffRow.toggle = &screenOffGuidanceToggle;
+    screenOffRow.note = &screenOffGuidanceNote;
     breather.breatherGroup = &breatherGroup;
     breather.coloredElement = &breatherImage;
     breather.colors = BREATHER_COLORS;
@@ -840,6 +850,8 @@ void Scene::build() {
     breatherToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreather(on); }};
     breatherLimitsToggle.onValueChanged = {[&displayCtrl](bool on) { displayCtrl.toggleBreatherLimit(on); }};
     phaseWordToggle.onValueChanged = {[&phaseWord](bool on) { phaseWord.showPhaseWord(on); }};
+    screenOffGuidanceToggle.onValueChanged = {
+        [&screenOffRow](bool on) { screenOffRow.setGuideWithScreenOff(on); }};
     vibrationButton.onClick = {[&vibrationSwitch] { vibrationSwitch.SwitchIcon(); }};
     endPhaseToggle.onValueChanged = {[&vibrationCtrl](bool on) { vibrationCtrl.toggleVibrateEndPhase(on); }};
     endSessionToggle.onValueChanged = {
@@ -869,6 +881,7 @@ void Scene::build() {
                     &app,
                     &breather,
                     &phaseWord,
+                    &screenOffRow,
                     &audioMgr,
                     &background,
                     &topHUD,
@@ -891,8 +904,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app,          &audioMgr,     &phaseWord, &infoPanel,
-                     &privacyPanel, &journalPanel, &heart,     &resonanceTest};
+    m_updateOrder = {&app,       &audioMgr,     &phaseWord,    &screenOffRow, &nowPlaying,
+                     &infoPanel, &privacyPanel, &journalPanel, &heart,        &resonanceTest};
     // The resonance test first: the save on going to the background keeps the user's rhythm.
     m_backgroundOrder = {&resonanceTest, &app, &audioMgr, &startCtrl};
     m_appControl = &app;

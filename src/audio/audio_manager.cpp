@@ -1,5 +1,7 @@
 #include "audio/audio_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <typeindex>
 
 #include "audio/audio_sets_manager.hpp"
@@ -12,16 +14,26 @@ namespace tobrel {
 
 namespace {
 const std::type_index KEY(typeid(AudioManager));
-}
+const char* const SOURCE_NAMES[GuidanceMachine::VOICES] = {"audioSource1", "audioSource2",
+                                                           "endSessionSource"};
 
-AudioManager::AudioManager(Context& context)
-    : Component(context),
-      m_audioSource1(context.host.audio.createSource("audioSource1")),
-      m_audioSource2(context.host.audio.createSource("audioSource2")),
-      m_endSessionSource(context.host.audio.createSource("endSessionSource")) {
-    m_audioSource1->setVolume(MAX_AUDIO_LEVEL);
-    m_audioSource2->setVolume(MAX_AUDIO_LEVEL);
-    m_endSessionSource->setVolume(MAX_AUDIO_LEVEL);
+// Two plans that differ by less than this are the same to the ear: handing it again would only
+// make the host redo what it does already.
+constexpr double SAME_TIME = 0.001;
+constexpr float SAME_VOLUME = 0.0001f;
+
+bool sameCommand(const AudioCommand& a, const AudioCommand& b) {
+    return a.kind == b.kind && a.clip == b.clip && std::abs(a.at - b.at) < SAME_TIME &&
+           std::abs(a.volume - b.volume) < SAME_VOLUME;
+}
+}  // namespace
+
+AudioManager::AudioManager(Context& context) : Component(context) {
+    for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
+        m_sources[static_cast<std::size_t>(v)] = context.host.audio.createSource(SOURCE_NAMES[v]);
+    }
+    m_machine.setResources(&context.host.resources);
+    m_machine.writeTo(&m_written);
 }
 
 AudioManager::~AudioManager() = default;
@@ -30,6 +42,10 @@ AudioManager* AudioManager::getInstance(const Context& context) {
     auto& cache = context.components.singletonCache();
     const auto it = cache.find(KEY);
     return it == cache.end() ? nullptr : static_cast<AudioManager*>(it->second);
+}
+
+double AudioManager::now() const {
+    return static_cast<double>(context().host.clock.time());
 }
 
 // Once, before the scene starts: the first player registers itself; another one stays inert.
@@ -49,8 +65,12 @@ void AudioManager::start() {
     AppControl* app = Singleton<AppControl>::instance(context());
     if (app == nullptr || !app->hasUserSettings()) return;
     m_userSettings = &app->userSettings();
+    m_machine.setUserSettings(m_userSettings);
     m_audioIsOn = m_userSettings->PlaySounds();
-    if (auto clip = context().host.resources.loadAudio(endSessionClip)) m_endSessionSource->setClip(clip);
+    if (auto clip = context().host.resources.loadAudio(endSessionClip)) {
+        m_sources[GuidanceMachine::END_SESSION]->setClip(clip);
+        m_machine.takeEndSessionClip(clip);
+    }
     if (m_audioSetsMgr == nullptr) return;
 
     m_audioSetsMgr->saveUserSettings = [app] { app->saveUserSettings(); };
@@ -62,108 +82,78 @@ void AudioManager::start() {
         m_userSettings->setCurrentAudioSet(0);
     }
     m_audioSetsMgr->setCurrentAudioSetIndex(m_userSettings->CurrentAudioSet());
-    m_audioSet = &m_audioSetsMgr->getCurrentAudioSet();
-    m_nextAudioClip = m_audioSet->getCurrentClip(context().host.resources);
-    takeCurrentFadeoutDuration();
+    AudioSet& set = m_audioSetsMgr->getCurrentAudioSet();
+    m_machine.setAudioSet(&set);
+    m_machine.setNextClip(set.getCurrentClip(context().host.resources));
+    m_machine.takeCurrentFadeoutDuration();
     audioSetChanged();
 }
 
 void AudioManager::update() {
-    switch (m_fadingOut) {
-        case Sources::BOTH_SOURCES:
-            if (m_audioSource1->isPlaying()) fadeOut(*m_audioSource1);
-            if (m_audioSource2->isPlaying()) fadeOut(*m_audioSource2);
-            if (!isPlaying()) onBothFadeOver();
-            break;
-        case Sources::FIRST_SOURCE:
-            fadeOut(*m_audioSource1);
-            break;
-        case Sources::SECOND_SOURCE:
-            fadeOut(*m_audioSource2);
-            break;
-        case Sources::NO_SOURCE:
-            break;
-    }
+    m_machine.advance(now());
+    replan();
+}
+
+std::optional<float> AudioManager::wakeTime() const {
+    const auto next = m_machine.nextEventTime();
+    if (!next) return std::nullopt;
+    return static_cast<float>(*next);
 }
 
 void AudioManager::onBackground() {
-    m_audioSource1->stop();
-    m_audioSource2->stop();
-    m_audioSource1->setVolume(MAX_AUDIO_LEVEL);
-    m_audioSource2->setVolume(MAX_AUDIO_LEVEL);
-    m_fadingOut = Sources::NO_SOURCE;
-    m_timerIsRunning = false;
-    // Nothing sounds from an app in the background, and nothing left pending by the fade
-    // just cut short sounds later: the end sound is dropped, a waiting clip change is made.
-    m_endSessionSource->stop();
-    m_playSessionEndSound = false;
-    m_willRestartAfterClipChange = false;
-    if (m_willChangeAudioClip) changeAudioClip();
+    // A session that goes on guiding with the screen off keeps its sound as planned.
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (app != nullptr && app->guidesInBackground()) return;
+    m_machine.stopForBackground(now());
+    replan();
 }
 
 void AudioManager::onForeground() {
-    takeCurrentFadeoutDuration();
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (app != nullptr && app->timerState() == TimerState::Running) return;
+    m_machine.takeCurrentFadeoutDuration();
 }
 
-void AudioManager::playNextSound(bool play) {
-    if (m_audioSet == nullptr) return;
-    m_audioSet->nextClip();
-    m_nextAudioClip = m_audioSet->getCurrentClip(context().host.resources);
-    switchSources(play);
+// Phase changes and the session's end come within a frame, whose update replans once the
+// breather has moved on.
+void AudioManager::playNextSound(bool play, double at) {
+    m_machine.playNextSound(std::min(at, now()), play);
 }
 
 void AudioManager::startButtonPressed() {
-    m_timerIsRunning = !m_timerIsRunning;
-    play();
+    m_machine.startButtonPressed(now());
+    replan();
 }
 
 void AudioManager::timerReset() {
-    if (isPlaying()) fadeBothQuickly();
-    m_timerIsRunning = false;
-    m_nowPlaying = Sources::FIRST_SOURCE;
-    if (m_audioSet == nullptr) return;
-    m_audioSet->setClipIndex(0);
-    m_nextAudioClip = m_audioSet->getCurrentClip(context().host.resources);
-    // A source still fading keeps its clip and its falling volume: the first clip goes onto it
-    // when the fade ends.
-    if (m_audioSource1->isPlaying()) {
-        m_willChangeAudioClip = true;
-        m_willRestartAfterClipChange = false;
-        return;
-    }
-    changeAudioClip();
+    m_machine.timerReset(now());
+    replan();
 }
 
-void AudioManager::timerOver() {
-    m_timerIsRunning = false;
-    if (!isPlaying()) {
-        playSessionEndSound();
-        return;
-    }
-    // The clip fades with its own duration; the end sound follows.
-    m_playSessionEndSound = true;
-    m_fadingOut = Sources::BOTH_SOURCES;
+void AudioManager::timerOver(double at) {
+    m_machine.timerOver(std::min(at, now()));
 }
 
 void AudioManager::toggleSound() {
     if (m_userSettings == nullptr) return;
     m_audioIsOn = !m_audioIsOn;
     m_userSettings->setPlaySounds(m_audioIsOn);
-    if (!m_timerIsRunning) return;
-    if (m_audioIsOn) {
-        play();
-    } else {
-        fadeBothQuickly();
-    }
+    m_machine.soundToggled(now(), m_audioIsOn);
+    replan();
 }
 
 void AudioManager::playSessionEndSound() {
     if (m_userSettings == nullptr || !m_userSettings->PlayEndSessionSound()) return;
-    if (m_endSessionSource->clip() != nullptr && !m_endSessionSource->isPlaying()) m_endSessionSource->play();
+    AudioSource& end = endSessionSource();
+    if (end.clip() == nullptr || end.isPlaying()) return;
+    const double t = now();
+    m_planned[GuidanceMachine::END_SESSION] = {
+        AudioCommand{t, AudioCommandKind::Play, end.clip(), MAX_AUDIO_LEVEL}};
+    end.schedule(t, m_planned[GuidanceMachine::END_SESSION]);
 }
 
 bool AudioManager::isPlaying() const {
-    return m_audioSource1->isPlaying() || m_audioSource2->isPlaying();
+    return m_machine.isPlaying(now());
 }
 
 void AudioManager::setAudioSet(int index) {
@@ -198,126 +188,117 @@ std::optional<std::vector<std::string>> AudioManager::localizedPlaylist() const 
     return m_audioSetsMgr->localizedPlayslist(Singleton<Lang>::instance(context()));
 }
 
-void AudioManager::setFadeOutDuration(float duration) {
-    if (duration > 0.0f) m_fadeOutDuration = duration;
+void AudioManager::audioSetChanged() {
+    m_machine.setAudioSet(&m_audioSetsMgr->getCurrentAudioSet());
+    prepareCurrentSet();
+    m_machine.audioSetChanged(now(), breather != nullptr ? breather->PhaseCounter() : 0);
+    replan();
 }
 
-void AudioManager::onBothFadeOver() {
-    m_fadingOut = Sources::NO_SOURCE;
-    takeCurrentFadeoutDuration();
-    if (m_playSessionEndSound) {
-        m_playSessionEndSound = false;
-        playSessionEndSound();
+void AudioManager::replan() {
+    const double t = now();
+    // What the rules did by now was played from the plan that foresaw it; what they did just
+    // now that no plan foresaw (a press) is handed on at once.
+    std::vector<GuidanceMachine::Command> immediate;
+    for (const auto& c : m_written) {
+        if (c.command.at < t - SAME_TIME) continue;
+        const auto& had = m_planned[static_cast<std::size_t>(c.voice)];
+        if (std::none_of(had.begin(), had.end(),
+                         [&](const AudioCommand& h) { return sameCommand(h, c.command); })) {
+            immediate.push_back(c);
+        }
     }
-    if (m_willChangeAudioClip) {
-        changeAudioClip();
-        if (m_willRestartAfterClipChange) {
-            play();
-            m_willRestartAfterClipChange = false;
+    m_written.clear();
+
+    // The rules run ahead on a copy, through the coming phase changes and the session's end;
+    // the set's position is the copy's to move and is put back after.
+    std::vector<GuidanceMachine::Command> ahead;
+    GuidanceMachine copy = m_machine;
+    copy.writeTo(&ahead);
+    AppControl* app = Singleton<AppControl>::instance(context());
+    AudioSet* set = m_machine.audioSet();
+    const int clipIndex = set != nullptr ? set->ClipIndex() : 0;
+    const double until = t + PLAN_AHEAD;
+    if (app != nullptr && m_userSettings != nullptr && app->timerState() == TimerState::Running) {
+        const std::optional<double> end = app->plannedSessionEnd();
+        if (breather != nullptr) {
+            for (const PhaseBoundary& b : breather->futureBoundaries(until)) {
+                if (end && b.at >= *end) break;
+                copy.playNextSound(b.at, m_userSettings->PlaySounds());
+            }
+        }
+        if (end && *end <= until && m_userSettings->PlaySounds()) copy.timerOver(*end);
+    }
+    copy.advance(until);
+    if (set != nullptr) set->setClipIndex(clipIndex);
+
+    // Each source is handed what is new: at once what was just done, else its plan from the
+    // first command after now that differs from what it has. (What the copy does about now is
+    // done already, or as good as: the clock is in floats.)
+    for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
+        const auto byVoice = [v](const std::vector<GuidanceMachine::Command>& from, double after) {
+            std::vector<AudioCommand> out;
+            for (const auto& c : from) {
+                if (c.voice == v && c.command.at > after) out.push_back(c.command);
+            }
+            std::stable_sort(out.begin(), out.end(),
+                             [](const AudioCommand& a, const AudioCommand& b) { return a.at < b.at; });
+            return out;
+        };
+        const std::vector<AudioCommand> now = byVoice(immediate, -1.0);
+        const std::vector<AudioCommand> next = byVoice(ahead, t + SAME_TIME);
+        std::vector<AudioCommand>& had = m_planned[static_cast<std::size_t>(v)];
+        std::erase_if(had, [t](const AudioCommand& c) { return c.at < t - SAME_TIME; });
+        std::vector<AudioCommand> coming;
+        for (const auto& c : had) {
+            if (c.at > t + SAME_TIME) coming.push_back(c);
+        }
+        std::vector<AudioCommand> handed = now;
+        double from = t;
+        if (now.empty()) {
+            std::size_t k = 0;
+            while (k < next.size() && k < coming.size() && sameCommand(next[k], coming[k])) ++k;
+            if (k == next.size() && k == coming.size()) continue;
+            from = k < next.size() ? next[k].at : coming[k].at;
+            if (k < next.size() && k < coming.size()) from = std::min(next[k].at, coming[k].at);
+        }
+        for (const auto& c : next) {
+            if (c.at >= from) handed.push_back(c);
+        }
+        m_sources[static_cast<std::size_t>(v)]->schedule(from, handed);
+        // What the source has now: what it had before `from`, then what it was handed.
+        std::erase_if(had, [from](const AudioCommand& c) { return c.at >= from; });
+        had.insert(had.end(), handed.begin(), handed.end());
+    }
+    // The sources show the clips the rules gave them.
+    for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
+        const auto& clip = m_machine.voice(v).clip;
+        if (m_sources[static_cast<std::size_t>(v)]->clip() != clip) {
+            m_sources[static_cast<std::size_t>(v)]->setClip(clip);
         }
     }
 }
 
-void AudioManager::audioSetChanged() {
-    m_audioSet = &m_audioSetsMgr->getCurrentAudioSet();
-    prepareCurrentSet();
-    m_audioSet->setClipIndex(breather != nullptr ? breather->PhaseCounter() % m_audioSet->size() : 0);
-    m_nextAudioClip = m_audioSet->getCurrentClip(context().host.resources);
-    if (!isPlaying()) {
-        changeAudioClip();
-        return;
+std::vector<AudioManager::PlannedCommand> AudioManager::plan() const {
+    const double t = now();
+    std::vector<PlannedCommand> all;
+    for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
+        for (const auto& c : m_planned[static_cast<std::size_t>(v)]) {
+            if (c.at >= t) all.push_back({SOURCE_NAMES[v], c});
+        }
     }
-    m_willChangeAudioClip = true;
-    // A fade of both sources already runs: the change waits for its end, without a restart.
-    if (m_fadingOut == Sources::BOTH_SOURCES) return;
-    m_willRestartAfterClipChange = true;
-    fadeBothQuickly();
-}
-
-void AudioManager::switchSources(bool playing) {
-    if (m_fadingOut == Sources::BOTH_SOURCES) {
-        // The sources stay as they are; the new clip goes onto the current one when the fade ends.
-        m_willChangeAudioClip = true;
-        return;
-    }
-    const bool firstWasCurrent = m_nowPlaying == Sources::FIRST_SOURCE;
-    m_nowPlaying = firstWasCurrent ? Sources::SECOND_SOURCE : Sources::FIRST_SOURCE;
-    changeAudioClip();
-    if (isPlaying()) m_fadingOut = firstWasCurrent ? Sources::FIRST_SOURCE : Sources::SECOND_SOURCE;
-    if (playing) sourceOf(m_nowPlaying).play();
-}
-
-void AudioManager::play() {
-    // Without a catalogue there is nothing to play.
-    if (m_audioSet == nullptr || m_userSettings == nullptr || !m_userSettings->PlaySounds()) return;
-    if (!m_timerIsRunning) {
-        fadeBothQuickly();
-        return;
-    }
-    if (isPlaying() && m_willChangeAudioClip) {
-        m_audioSource1->stop();
-        m_audioSource2->stop();
-        changeAudioClip();
-    }
-    AudioSource& current = sourceOf(m_nowPlaying);
-    AudioSource& previous = sourceOf(otherSource(m_nowPlaying));
-    current.setVolume(MAX_AUDIO_LEVEL);
-    takeCurrentFadeoutDuration();
-    m_fadingOut = Sources::NO_SOURCE;
-    // A resume within a cross-fade: the clip of the phase before dies away from where it is
-    // (at the pause's quick pace) rather than coming back at full volume beside the new one.
-    if (previous.isPlaying()) {
-        m_fadingOut = otherSource(m_nowPlaying);
-        m_fadeOutDuration = QUICK_FADEOUT_DURATION;
-    } else {
-        previous.setVolume(MAX_AUDIO_LEVEL);
-    }
-    current.play();
-}
-
-void AudioManager::changeAudioClip() {
-    AudioSource& source = sourceOf(m_nowPlaying);
-    source.setClip(m_nextAudioClip);
-    source.setVolume(MAX_AUDIO_LEVEL);
-    m_willChangeAudioClip = false;
-    m_nextAudioClip.reset();
-}
-
-void AudioManager::fadeOut(AudioSource& audioSrc) {
-    if (m_fadingOut == Sources::NO_SOURCE) return;
-    audioSrc.setVolume(audioSrc.volume() - context().host.clock.frameTime() / m_fadeOutDuration);
-    if (audioSrc.volume() > 0.0f) return;
-    audioSrc.stop();
-    audioSrc.setVolume(MAX_AUDIO_LEVEL);
-    if (m_fadingOut == Sources::BOTH_SOURCES) {
-        if (!isPlaying()) onBothFadeOver();
-        return;
-    }
-    takeCurrentFadeoutDuration();
-    m_fadingOut = Sources::NO_SOURCE;
-}
-
-void AudioManager::takeCurrentFadeoutDuration() {
-    if (m_audioSet != nullptr) setFadeOutDuration(m_audioSet->getCurrentFadeoutDuration());
-}
-
-void AudioManager::fadeBothQuickly() {
-    m_fadingOut = Sources::BOTH_SOURCES;
-    m_fadeOutDuration = QUICK_FADEOUT_DURATION;
+    std::stable_sort(all.begin(), all.end(), [](const PlannedCommand& a, const PlannedCommand& b) {
+        return a.command.at < b.command.at;
+    });
+    return all;
 }
 
 void AudioManager::prepareCurrentSet() const {
-    for (const std::string& name : m_audioSet->ClipNames()) {
+    const AudioSet* set = m_machine.audioSet();
+    if (set == nullptr) return;
+    for (const std::string& name : set->ClipNames()) {
         context().host.resources.prepareAudio(AudioSet::CLIPS_FOLDER + name);
     }
-}
-
-AudioManager::Sources AudioManager::otherSource(Sources which) {
-    return which == Sources::FIRST_SOURCE ? Sources::SECOND_SOURCE : Sources::FIRST_SOURCE;
-}
-
-AudioSource& AudioManager::sourceOf(Sources which) const {
-    return which == Sources::FIRST_SOURCE ? *m_audioSource1 : *m_audioSource2;
 }
 
 }  // namespace tobrel

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "audio/guidance_machine.hpp"
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
 
@@ -18,19 +20,24 @@ class UserSettings;
 
 // The guidance player: at every phase change the next clip of the current sound set starts
 // on the idle one of two sources while the other fades out; a third source plays the
-// end-of-session sound. It computes its own volume ramps, one step per frame.
+// end-of-session sound. Its rules run on the session clock (GuidanceMachine); run ahead
+// through the breather's coming phase changes and the session's end, they give the plan that
+// the sources play on the host's audio clock, frames or none.
 class AudioManager : public Component {
 public:
     static constexpr const char* TYPE_NAME = "AudioManager";
-    static constexpr float MAX_AUDIO_LEVEL = 0.8f;
-    static constexpr float QUICK_FADEOUT_DURATION = 0.5f;
-    static constexpr float DEFAULT_FADEOUT_DURATION = 2.0f;
+    static constexpr float MAX_AUDIO_LEVEL = GuidanceMachine::MAX_AUDIO_LEVEL;
+    static constexpr float QUICK_FADEOUT_DURATION = GuidanceMachine::QUICK_FADEOUT_DURATION;
+    static constexpr float DEFAULT_FADEOUT_DURATION = GuidanceMachine::DEFAULT_FADEOUT_DURATION;
+    // How far ahead the plan reaches: beyond the minute a hidden page may wait for a timer.
+    static constexpr double PLAN_AHEAD = 90.0;
 
-    enum class Sources : std::int32_t {
-        NO_SOURCE = 0,
-        BOTH_SOURCES = 1,
-        FIRST_SOURCE = 2,
-        SECOND_SOURCE = 3,
+    using Sources = GuidanceMachine::Sources;
+
+    // One planned command, with the name of its source.
+    struct PlannedCommand {
+        std::string source;
+        AudioCommand command;
     };
 
     explicit AudioManager(Context& context);
@@ -45,23 +52,27 @@ public:
     std::string endSessionClip;
 
     // The host's sources; they exist for the player's whole life.
-    AudioSource& audioSource1() const { return *m_audioSource1; }
-    AudioSource& audioSource2() const { return *m_audioSource2; }
-    AudioSource& endSessionSource() const { return *m_endSessionSource; }
+    AudioSource& audioSource1() const { return *m_sources[GuidanceMachine::FIRST]; }
+    AudioSource& audioSource2() const { return *m_sources[GuidanceMachine::SECOND]; }
+    AudioSource& endSessionSource() const { return *m_sources[GuidanceMachine::END_SESSION]; }
 
     void awake() override;
     void start() override;
     void update() override;
-    // Only a fade-out is worked at from frame to frame.
-    bool hasWork() const override { return m_fadingOut != Sources::NO_SOURCE; }
+    // The sources play the fades themselves; a frame is due only when the rules have
+    // something to carry out.
+    bool hasWork() const override { return false; }
+    std::optional<float> wakeTime() const override;
     void onBackground() override;
     void onForeground() override;
     void onDestroy() override;
 
-    void playNextSound(bool play);
+    // At a phase change; `at` is when the phase really changed (by now at the latest).
+    void playNextSound(bool play, double at);
     void startButtonPressed();
     void timerReset();
-    void timerOver();
+    // At the session's end; `at` is when it really ended.
+    void timerOver(double at);
     void toggleSound();
     void playSessionEndSound();
     // Either guidance source plays (the end-of-session source does not count).
@@ -74,45 +85,33 @@ public:
     // The sets' names in the interface language; nothing without a catalogue.
     std::optional<std::vector<std::string>> localizedPlaylist() const;
 
-    float fadeOutDuration() const { return m_fadeOutDuration; }
-    void setFadeOutDuration(float duration);
+    float fadeOutDuration() const { return m_machine.fadeOutDuration(); }
+    void setFadeOutDuration(float duration) { m_machine.setFadeOutDuration(duration); }
 
-    Sources nowPlaying() const { return m_nowPlaying; }
-    Sources fadingOut() const { return m_fadingOut; }
+    Sources nowPlaying() const { return m_machine.nowPlaying(); }
+    Sources fadingOut() const { return m_machine.fadingOut(); }
     const AudioSetsManager* audioSetsManager() const { return m_audioSetsMgr.get(); }
-
-protected:
-    void onBothFadeOver();
+    // The commands planned from now on, in time order.
+    std::vector<PlannedCommand> plan() const;
 
 private:
+    double now() const;
     void audioSetChanged();
-    void switchSources(bool playing);
-    void play();
-    void changeAudioClip();
-    void fadeOut(AudioSource& audioSrc);
-    void takeCurrentFadeoutDuration();
-    void fadeBothQuickly();
+    // Runs a copy of the rules through what is to come and hands each source what changed.
+    void replan();
     // Asks the host to have every clip of the current set ready before it is needed.
     void prepareCurrentSet() const;
-    AudioSource& sourceOf(Sources which) const;
-    static Sources otherSource(Sources which);
 
-    std::unique_ptr<AudioSource> m_audioSource1;
-    std::unique_ptr<AudioSource> m_audioSource2;
-    std::unique_ptr<AudioSource> m_endSessionSource;
-    Sources m_nowPlaying = Sources::FIRST_SOURCE;
-    bool m_willChangeAudioClip = false;
-    bool m_willRestartAfterClipChange = false;
-    Sources m_fadingOut = Sources::NO_SOURCE;
+    std::array<std::unique_ptr<AudioSource>, GuidanceMachine::VOICES> m_sources;
+    // What each source was last handed, from some time on.
+    std::array<std::vector<AudioCommand>, GuidanceMachine::VOICES> m_planned;
+    GuidanceMachine m_machine;
+    // What the rules wrote as they ran, handed on from now on.
+    std::vector<GuidanceMachine::Command> m_written;
     UserSettings* m_userSettings = nullptr;
-    bool m_timerIsRunning = false;
-    bool m_playSessionEndSound = false;
     bool m_audioIsOn = false;
     bool m_registered = false;
-    std::shared_ptr<const AudioClip> m_nextAudioClip;
-    AudioSet* m_audioSet = nullptr;
     std::unique_ptr<AudioSetsManager> m_audioSetsMgr;
-    float m_fadeOutDuration = DEFAULT_FADEOUT_DURATION;
 };
 
 }  // namespace tobrel

@@ -195,9 +195,24 @@ void AppControl::update() {
             m_uiDimmed = true;
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
-            completeSession();
+            // The phase changes due before the end come first, each on time: in the background
+            // all of them; in the foreground the sound of one that fell within this last frame
+            // (the shape stands still from the end on).
+            const double end = *plannedSessionEnd();
+            if (m_guidingInBackground) {
+                passDueBoundaries(end, true, false);
+            } else {
+                soundDueBoundaries(end);
+            }
+            completeSession(end);
         } else {
-            if (breather != nullptr) breather->Breathe();
+            if (m_guidingInBackground) {
+                // Frames in the background may be far apart: the breather passes every phase
+                // change since the last one exactly when it was due, as the sound did.
+                passDueBoundaries(clock, false, false);
+            } else if (breather != nullptr) {
+                breather->Breathe();
+            }
             if (topHUDCtrl != nullptr) topHUDCtrl->moveWithSession(m_sessionTotalElapsedTime);
         }
     }
@@ -245,11 +260,11 @@ std::optional<float> AppControl::wakeTime() const {
     return wake;
 }
 
-void AppControl::completeSession() {
+void AppControl::completeSession(double end) {
     const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
     const UserSettings& s = *m_userSettings;
-    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver();
+    if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver(end);
     if (s.VibrateGeneral && s.VibrateEndSession) {
         if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
             vibrator->vibrateEndSession(s.VibrateDurationEndSession);
@@ -347,27 +362,117 @@ void AppControl::resetTimer() {
 }
 
 void AppControl::newCycleStarts() {
-    Host& host = context().host;
+    beginCycle(paceAfter(context().host.clock.time(), m_cycleTotalElapsedTime, m_cycleDelta,
+                         m_userSettings->Frequency()));
+    if (m_userSettings->mode() == Mode::Target) m_settingsChanged = true;
+    m_cycleTotalElapsedTime = 0.0f;
+}
+
+CyclePace AppControl::paceAfter(double at, float lastCycle, float cycleDelta, float frequency) const {
     const UserSettings& s = *m_userSettings;
-    float expected = s.mode() == Mode::Advanced ? s.InhDuration() + s.ExhDuration() : 60.0f / s.Frequency();
+    float expected = s.mode() == Mode::Advanced ? s.InhDuration() + s.ExhDuration() : 60.0f / frequency;
     if (s.mode() == Mode::Yoga) expected += s.InhPauseDuration() + s.ExhPauseDuration();
+    CyclePace pace;
     // The lateness against the ideal schedule: what the last correction did not recover, plus
     // how much longer than expected this cycle ran. The next cycle is shortened by all of it
     // (each phase by half). A cycle that ran short only cancels lateness, never more.
-    m_cycleDelta = std::max(m_cycleDelta + m_cycleTotalElapsedTime - expected, 0.0f);
-    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) + " ; Last cycle duration = " +
-                  formatGeneral(m_cycleTotalElapsedTime) + " ; Delta = " + formatGeneral(m_cycleDelta) +
-                  " ; Last frame duration = " + formatGeneral(host.clock.frameTime()));
-    if (s.mode() == Mode::Target && s.Frequency() != s.TargetFrequency()) {
-        float f = m_startFrequencyForTarget + (host.clock.time() - m_startTimeForTarget) * m_freqProgessRatio;
+    pace.cycleDelta = std::max(cycleDelta + lastCycle - expected, 0.0f);
+    pace.frequency = frequency;
+    if (s.mode() == Mode::Target && frequency != s.TargetFrequency()) {
+        float f =
+            m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
         if ((m_freqProgessRatio > 0.0f && f > s.TargetFrequency()) ||
             (m_freqProgessRatio <= 0.0f && f < s.TargetFrequency())) {
             f = s.TargetFrequency();
         }
-        m_userSettings->setFrequency(f);
-        m_settingsChanged = true;
+        pace.frequency = f;
     }
-    m_cycleTotalElapsedTime = 0.0f;
+    const float ti = s.mode() == Mode::Advanced ? s.InhDuration() : nominalInhale(pace.frequency);
+    const float te = s.mode() == Mode::Advanced ? s.ExhDuration() : nominalExhale(pace.frequency);
+    pace.inhaleSpeed = 1.0f / correctedPhaseDuration(ti, pace.cycleDelta);
+    pace.exhaleSpeed = 1.0f / correctedPhaseDuration(te, pace.cycleDelta);
+    return pace;
+}
+
+void AppControl::beginCycle(const CyclePace& pace) {
+    Host& host = context().host;
+    m_cycleDelta = pace.cycleDelta;
+    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) + " ; Last cycle duration = " +
+                  formatGeneral(m_cycleTotalElapsedTime) + " ; Delta = " + formatGeneral(m_cycleDelta) +
+                  " ; Last frame duration = " + formatGeneral(host.clock.frameTime()));
+    if (m_userSettings->mode() == Mode::Target && m_userSettings->Frequency() != pace.frequency) {
+        m_userSettings->setFrequency(pace.frequency);
+    }
+}
+
+// On schedule the ramp goes on along its line: the frequency changes, the ramp stays.
+void AppControl::cycleBegan(const PhaseBoundary& boundary) {
+    const float before = m_userSettings->Frequency();
+    beginCycle(boundary.pace);
+    m_cycleTotalElapsedTime = context().host.clock.time() - static_cast<float>(boundary.at);
+    if (m_userSettings->Frequency() != before && freqDisplCtrl != nullptr) freqDisplCtrl->update();
+}
+
+void AppControl::passDueBoundaries(double until, bool before, bool cues) {
+    if (breather == nullptr) return;
+    std::vector<PhaseBoundary> due = breather->futureBoundaries(until);
+    if (before) std::erase_if(due, [until](const PhaseBoundary& b) { return b.at >= until; });
+    breather->passBoundaries(due, cues);
+}
+
+void AppControl::soundDueBoundaries(double end) {
+    if (breather == nullptr || m_audioMgr == nullptr) return;
+    for (const PhaseBoundary& b : breather->futureBoundaries(end)) {
+        if (b.at < end) m_audioMgr->playNextSound(m_userSettings->PlaySounds(), b.at);
+    }
+}
+
+std::optional<double> AppControl::plannedSessionEnd() const {
+    if (m_timerState != TimerState::Running) return std::nullopt;
+    return static_cast<double>(m_sessionStartTime) +
+           static_cast<double>(sessionLength() - m_sessionPrevElapsedTime);
+}
+
+bool AppControl::canGuideWithScreenOff() const {
+    return m_userSettings != nullptr && m_userSettings->GuideWithScreenOff() &&
+           m_userSettings->PlaySounds() && m_audioMgr != nullptr && context().host.audio.playsInBackground();
+}
+
+void AppControl::audioOutputTaken() {
+    if (m_timerState != TimerState::Running) return;
+    pressFor(startBttn);
+    if (m_guidingInBackground)
+        m_audioTakenWhileAway = true;
+    else if (messageBox != nullptr)
+        messageBox->showMessageWithStringId("audioTakenMessage");
+}
+
+void AppControl::mediaAction(MediaAction action) {
+    switch (action) {
+        case MediaAction::Play:
+            if (m_timerState != TimerState::Stopped && m_timerState != TimerState::Paused) break;
+            // From the lock screen a session can only go on in the background when sound guides it.
+            if (m_inBackground && !canGuideWithScreenOff()) break;
+            pressFor(startBttn);
+            if (m_inBackground) m_guidingInBackground = true;
+            break;
+        case MediaAction::Pause:
+            if (m_timerState == TimerState::Running) pressFor(startBttn);
+            break;
+        case MediaAction::Stop:
+            // The stop control shows once the session is paused.
+            if (m_timerState == TimerState::Running) pressFor(startBttn);
+            if (m_timerState == TimerState::Paused || m_timerState == TimerState::Completed)
+                pressFor(stopBttn);
+            break;
+    }
+}
+
+void AppControl::pressFor(Button* button) {
+    if (button == nullptr) return;
+    // A binding may rebind the button: run a copy.
+    const auto bindings = button->onClick;
+    for (const auto& f : bindings) f();
 }
 
 float AppControl::inhaleFraction() const {
@@ -375,24 +480,31 @@ float AppControl::inhaleFraction() const {
            static_cast<float>(Utilities::exhalePercent(m_userSettings->RatioSliderPosition())) / 100.0f;
 }
 
-float AppControl::correctedPhaseDuration(float nominal) const {
+float AppControl::nominalInhale(float frequency) const {
+    return inhaleFraction() * 60.0f / frequency;
+}
+
+float AppControl::nominalExhale(float frequency) const {
+    return (1.0f - inhaleFraction()) * 60.0f / frequency;
+}
+
+float AppControl::correctedPhaseDuration(float nominal, float cycleDelta) const {
     // After a long stall the correction could swallow the whole phase (or more): a phase
     // never runs faster than twice its own pace, and what is left of the lateness carries
     // over to the next cycle.
-    return std::max(nominal - 0.5f * m_cycleDelta, 0.5f * nominal);
+    return std::max(nominal - 0.5f * cycleDelta, 0.5f * nominal);
 }
 
 float AppControl::getNextInhaleSpeed() const {
     const UserSettings& s = *m_userSettings;
-    const float ti = s.mode() == Mode::Advanced ? s.InhDuration() : inhaleFraction() * 60.0f / s.Frequency();
-    return 1.0f / correctedPhaseDuration(ti);
+    const float ti = s.mode() == Mode::Advanced ? s.InhDuration() : nominalInhale(s.Frequency());
+    return 1.0f / correctedPhaseDuration(ti, m_cycleDelta);
 }
 
 float AppControl::getNextExhaleSpeed() const {
     const UserSettings& s = *m_userSettings;
-    const float te =
-        s.mode() == Mode::Advanced ? s.ExhDuration() : (1.0f - inhaleFraction()) * 60.0f / s.Frequency();
-    return 1.0f / correctedPhaseDuration(te);
+    const float te = s.mode() == Mode::Advanced ? s.ExhDuration() : nominalExhale(s.Frequency());
+    return 1.0f / correctedPhaseDuration(te, m_cycleDelta);
 }
 
 float AppControl::getRemainingTime() const {
@@ -538,13 +650,26 @@ void AppControl::reviewLater(bool later) {
 }
 
 void AppControl::onBackground() {
+    m_inBackground = true;
     if (m_userSettings != nullptr) saveUserSettings();
-    if (m_timerState == TimerState::Running) startButtonPressed();
+    if (m_timerState == TimerState::Running) {
+        if (canGuideWithScreenOff()) {
+            m_guidingInBackground = true;
+        } else {
+            startButtonPressed();
+        }
+    }
     // The app may never come back (a closed tab): the session is kept as it stands.
     if (m_timerState != TimerState::Stopped && journal != nullptr) journal->keepSession();
 }
 
 void AppControl::onForeground() {
+    m_inBackground = false;
+    m_guidingInBackground = false;
+    if (m_audioTakenWhileAway) {
+        m_audioTakenWhileAway = false;
+        if (messageBox != nullptr) messageBox->showMessageWithStringId("audioTakenMessage");
+    }
     // Another tab may have saved meanwhile: its changes join before this one's next change.
     if (m_settingsFile != nullptr && m_userSettings != nullptr && m_settingsFile->refresh(*m_userSettings))
         m_settingsChanged = true;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/modes.hpp"
+#include "engine/phase_boundary.hpp"
 #include "engine/user_settings.hpp"
 #include "input/swipe_recognizer.hpp"
+#include "platform/audio.hpp"
 #include "platform/component.hpp"
 #include "platform/event.hpp"
 #include "text/dialog_content_type.hpp"
@@ -50,6 +52,7 @@ public:
     ~AppControl() override;
 
     // References wired in the scene; any may be missing.
+    Button* startBttn = nullptr;
     Button* stopBttn = nullptr;
     Button* shareBttn = nullptr;
     Button* lockButton = nullptr;
@@ -124,6 +127,23 @@ public:
 
     // Engine.
     void newCycleStarts();
+    // The pace of a cycle that begins at `at`, after one of `lastCycle` seconds, from the
+    // lateness `cycleDelta` and the frequency `frequency` of the cycle before.
+    CyclePace paceAfter(double at, float lastCycle, float cycleDelta, float frequency) const;
+    // A cycle the breather began exactly on schedule, at a phase change of a long frame.
+    void cycleBegan(const PhaseBoundary& boundary);
+    float cycleElapsed() const { return m_cycleTotalElapsedTime; }
+    // When the running session ends, on the clock; nothing while it does not run.
+    std::optional<double> plannedSessionEnd() const;
+    // Whether the session goes on in the background, guided by sound alone.
+    bool guidesInBackground() const { return m_guidingInBackground; }
+    // Whether going to the background would keep the session going: the user's choice, the
+    // sound on, and a host whose sound plays on in the background.
+    bool canGuideWithScreenOff() const;
+    // The host's audio output was taken by the system (a call, another app).
+    void audioOutputTaken();
+    // An action of the system's media controls: as the start and stop controls would do.
+    void mediaAction(MediaAction action);
     float getNextInhaleSpeed() const;
     float getNextExhaleSpeed() const;
     void updateTargetModeParams();
@@ -172,14 +192,25 @@ public:
     VoidEvent OnSessionCompleted;
 
 private:
-    void completeSession();
+    // The session ended at `end` (by this frame).
+    void completeSession(double end);
     bool sessionRestsUntilWake() const;
     void userAction();
     void showButton(Button* button, bool show);
+    // A control's press by the system, whatever the interface shows (dimmed, locked).
+    static void pressFor(Button* button);
     void setLockInteractable(bool interactable);
     // A phase's duration less half the lateness correction, kept to at least half the phase.
-    float correctedPhaseDuration(float nominal) const;
+    float correctedPhaseDuration(float nominal, float cycleDelta) const;
     float inhaleFraction() const;
+    float nominalInhale(float frequency) const;
+    float nominalExhale(float frequency) const;
+    // Takes on a new cycle's lateness and frequency, with the cycle's log line.
+    void beginCycle(const CyclePace& pace);
+    // The phase changes due by `until` (before it, when `before`), passed exactly on time.
+    void passDueBoundaries(double until, bool before, bool cues);
+    // The sound of the phase changes due before `end`, the shape left as it is.
+    void soundDueBoundaries(double end);
     void saveSoonAfterChanges(float clock);
     // Tells once, at start-up, what the user must know of the storage: a damaged settings
     // file replaced by the defaults, or a browser that keeps nothing.
@@ -213,6 +244,9 @@ private:
     bool m_allowSwipeWhenFingerUp = false;
     bool m_screenLocked = false;
     bool m_waitForAudioStoppedToSleep = false;
+    bool m_inBackground = false;
+    bool m_guidingInBackground = false;
+    bool m_audioTakenWhileAway = false;
     int m_openTextPanels = 0;
     DialogContentType m_launchPage = DialogContentType::None;
 

@@ -1,5 +1,6 @@
 #include "engine/breather.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_manager.hpp"
@@ -47,12 +48,15 @@ void Breather::updateSpeeds() {
 
 void Breather::Breathe() {
     const float dt = context().host.clock.frameTime();
+    const double now = context().host.clock.time();
+    // When the phase really ended: as its motion had it, by now at the latest.
+    const double end = std::min(phaseEndTime().value_or(static_cast<float>(now)), static_cast<float>(now));
     if (m_inhale) {
         m_splineTimeCursor += dt * m_inhaleSpeed;
         if (m_splineTimeCursor > 1.0f) {
             m_splineTimeCursor = 1.0f;
             m_inhale = false;
-            phaseChanged(true);
+            phaseChanged(true, end, true);
         }
     } else {
         m_splineTimeCursor -= dt * m_exhaleSpeed;
@@ -61,10 +65,70 @@ void Breather::Breathe() {
             updateSpeeds();
             m_splineTimeCursor = 0.0f;
             m_inhale = true;
-            phaseChanged(false);
+            phaseChanged(false, end, true);
         }
     }
     setScale(calcCurrentScale(m_splineTimeCursor));
+    followPhase();
+}
+
+std::vector<PhaseBoundary> Breather::futureBoundaries(double until) const {
+    std::vector<PhaseBoundary> out;
+    if (m_appCtrl == nullptr || m_userSettings == nullptr) return out;
+    const double now = context().host.clock.time();
+    const float speed = m_inhale ? m_inhaleSpeed : m_exhaleSpeed;
+    if (!(speed > 0.0f)) return out;
+    const float left = m_inhale ? 1.0f - m_splineTimeCursor : m_splineTimeCursor;
+    // The motion's end, unless the motion is that of a phase just over (its successor's motion
+    // comes at the end of the frame).
+    double t = now + static_cast<double>(left / speed);
+    const std::optional<Motion>& motion =
+        breatherTransform != nullptr ? breatherTransform->scaleMotion() : std::nullopt;
+    if (motion && motion->toPosition == (m_inhale ? 1.0f : 0.0f) && m_motionSpeed == speed)
+        t = motion->endTime();
+    bool inhale = m_inhale;
+    CyclePace pace{m_appCtrl->cycleDelta(), m_userSettings->Frequency(), m_inhaleSpeed, m_exhaleSpeed};
+    float cycle = m_appCtrl->cycleElapsed() + static_cast<float>(t - now);
+    // Past the rhythm's fastest pace this many phases would be minutes: a bound, not a limit.
+    constexpr std::size_t MAX_PHASES = 4096;
+    while (t <= until && out.size() < MAX_PHASES) {
+        if (inhale) {
+            inhale = false;
+        } else {
+            pace = m_appCtrl->paceAfter(t, cycle, pace.cycleDelta, pace.frequency);
+            cycle = 0.0f;
+            inhale = true;
+        }
+        out.push_back({t, inhale, pace});
+        const float next = inhale ? pace.inhaleSpeed : pace.exhaleSpeed;
+        if (!(next > 0.0f)) break;
+        t += static_cast<double>(1.0f / next);
+        cycle += 1.0f / next;
+    }
+    return out;
+}
+
+void Breather::passBoundaries(const std::vector<PhaseBoundary>& due, bool cues) {
+    const double now = context().host.clock.time();
+    for (const PhaseBoundary& b : due) {
+        if (b.inhale && m_appCtrl != nullptr) m_appCtrl->cycleBegan(b);
+        m_inhaleSpeed = b.pace.inhaleSpeed;
+        m_exhaleSpeed = b.pace.exhaleSpeed;
+        m_inhale = b.inhale;
+        m_splineTimeCursor = b.inhale ? 0.0f : 1.0f;
+        phaseChanged(!b.inhale, b.at, cues);
+    }
+    // From the last change on, the position is where its pace has taken it by now.
+    const float since =
+        due.empty() ? context().host.clock.frameTime() : static_cast<float>(now - due.back().at);
+    if (m_inhale) {
+        m_splineTimeCursor = std::min(m_splineTimeCursor + since * m_inhaleSpeed, 1.0f);
+    } else {
+        m_splineTimeCursor = std::max(m_splineTimeCursor - since * m_exhaleSpeed, 0.0f);
+    }
+    setScale(calcCurrentScale(m_splineTimeCursor));
+    // A phase like the one before (same end, same speed) is still a new motion.
+    if (!due.empty()) holdStill();
     followPhase();
 }
 
@@ -99,15 +163,15 @@ std::optional<float> Breather::phaseEndTime() const {
     return breatherTransform->scaleMotion()->endTime();
 }
 
-void Breather::phaseChanged(bool endOfInhale) {
+void Breather::phaseChanged(bool endOfInhale, double at, bool vibrate) {
     if (m_userSettings == nullptr) {
         ++m_phaseCounter;
         return;
     }
     const UserSettings& s = *m_userSettings;
-    if (m_audioMgr != nullptr) m_audioMgr->playNextSound(s.PlaySounds());
+    if (m_audioMgr != nullptr) m_audioMgr->playNextSound(s.PlaySounds(), at);
     ++m_phaseCounter;
-    if (s.VibrateGeneral && s.VibrateEndPhase) {
+    if (vibrate && s.VibrateGeneral && s.VibrateEndPhase) {
         if (Vibrator* vibrator = Singleton<Vibrator>::instance(context())) {
             vibrator->vibrate(endOfInhale ? s.VibrateDurationEndInhale : s.VibrateDurationEndExhale);
         }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/colored_ui_element.hpp"
+#include "engine/phase_boundary.hpp"
 #include "platform/toolkit/motion.hpp"
 
 namespace tobrel {
@@ -34,6 +36,13 @@ public:
     void onDestroy() override;
 
     void Breathe();
+    // The phase changes to come, from the end of the phase under way to `until`, each with
+    // the pace from there on, as the session's rules would run them on time.
+    std::vector<PhaseBoundary> futureBoundaries(double until) const;
+    // Passes the phase changes `due` (from futureBoundaries), each as it fell due, then moves
+    // the shape to where the last one's pace has taken it by now; `cues` says whether the
+    // phase changes may vibrate (a hidden page cannot).
+    void passBoundaries(const std::vector<PhaseBoundary>& due, bool cues);
     // Out of a running session the shape stands still: the host's copy of its motion ends.
     void holdStill();
     // When the phase under way ends, unless the speed or the shape's limits change first.
@@ -59,7 +68,7 @@ private:
     // Hands the rest of the phase under way to the host as a motion, when it is not already.
     void followPhase();
     // The cues of a phase change: the next guidance clip, the count, the vibration.
-    void phaseChanged(bool endOfInhale);
+    void phaseChanged(bool endOfInhale, double at, bool vibrate);
 
     bool m_inhale = INHALE_FIRST;
     float m_splineTimeCursor = INITIAL_TIME_CURSOR;

@@ -94,7 +94,7 @@ const T* as(const SettingValue& v) {
             } \
     }
 
-const std::array<SettingProperty, 34> PROPERTIES = {
+const std::array<SettingProperty, 35> PROPERTIES = {
     INT_PROP(Duration),
     INT_PROP(SteadyDuration),
     FLOAT_PROP(Frequency),
@@ -159,6 +159,7 @@ const std::array<SettingProperty, 34> PROPERTIES = {
     INT_FIELD(VibrateDurationEndExhale),
     BOOL_FIELD(NightDisplay),
     BOOL_PROP(ShowPhaseWord),
+    BOOL_PROP(GuideWithScreenOff),
 };
 
 }  // namespace

@@ -115,6 +115,9 @@ public:
     // The breathing phase in words under the breather (it is always announced).
     bool ShowPhaseWord() const { return m_showPhaseWord; }
     void setShowPhaseWord(bool v) { m_showPhaseWord = v; }
+    // A running session goes on, guided by sound, when the app goes to the background.
+    bool GuideWithScreenOff() const { return m_guideWithScreenOff; }
+    void setGuideWithScreenOff(bool v) { m_guideWithScreenOff = v; }
     SessionUIBehavior SessionUIDisplay() const { return m_sessionUIDisplay; }
     void setSessionUIDisplay(SessionUIBehavior v) { m_sessionUIDisplay = v; }
     HapticType IPhoneHapticType() const { return m_iPhoneHapticType; }
@@ -179,6 +182,7 @@ private:
     bool m_playEndSessionSound = true;
     bool m_showBreatherLimits = true;
     bool m_showPhaseWord = false;
+    bool m_guideWithScreenOff = false;
     SessionUIBehavior m_sessionUIDisplay = SessionUIBehavior::Sphere;
     HapticType m_iPhoneHapticType = HapticType::None;
 };

@@ -15,6 +15,7 @@ SimApp::SimApp(const SimOptions& options)
     m_host.system.setPlatform(options.platform);
     m_host.vibration.setHasVibrator(options.vibrator);
     m_host.system.setCanQuit(options.canQuit);
+    m_host.audio.setPlaysInBackground(options.backgroundSound);
     m_host.storage.setMemoryOnly(!options.keepsData);
     // Every iPhone the app runs on gives haptic feedback; the other phones are not asked.
     m_host.vibration.setHapticSupported(options.platform == PlatformKind::IPhone);

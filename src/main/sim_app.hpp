@@ -28,6 +28,8 @@ struct SimOptions {
     bool vibrator = true;
     // false: a host that cannot end the app (a browser tab).
     bool canQuit = true;
+    // false: a host whose sound stops with the app in the background.
+    bool backgroundSound = true;
     int width = 1080;
     int height = 1920;
     // The whole screen when not given.

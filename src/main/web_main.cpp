@@ -122,6 +122,7 @@ double tobrel_web_frame(double nowMilliseconds) {
     a.scene->frame();
     a.scene->widgets().flushChanges(a.sink);
     a.sink.apply();
+    tobrel_js_audio_follow_clock();
     a.resting = false;
     const bool countsTime = a.scene->countsTimeAtRest();
     if (a.host.input.touchCount() > 0 || a.scene->hasWork() || (countsTime && !a.sink.playsMotions())) {
@@ -189,6 +190,26 @@ int tobrel_web_escape() {
 void tobrel_web_visibility(int visible) {
     const HostEvent event;
     if (event.scene() != nullptr) event.scene()->setBackground(visible == 0);
+}
+
+void tobrel_web_media_action(int action) {
+    if (scene() != nullptr && scene()->appControl() != nullptr) {
+        scene()->appControl()->mediaAction(action == 0   ? tobrel::MediaAction::Play
+                                           : action == 1 ? tobrel::MediaAction::Pause
+                                                         : tobrel::MediaAction::Stop);
+    }
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_audio_taken() {
+    if (scene() != nullptr && scene()->appControl() != nullptr) scene()->appControl()->audioOutputTaken();
+    tobrel_js_frame_request();
+}
+
+void tobrel_web_clip_decoded(int clip, double seconds) {
+    app().host.resources.clipDecoded(clip, static_cast<float>(seconds));
+    // The player plans again with the clip's length.
+    tobrel_js_frame_request();
 }
 
 void tobrel_web_resize() {

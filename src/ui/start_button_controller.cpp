@@ -42,7 +42,11 @@ void StartButtonController::setPauseIcon() {
 // The going to the background pauses a running session; the icon follows it here.
 void StartButtonController::onBackground() {
     AppControl* app = Singleton<AppControl>::instance(context());
-    if (!m_isPlayIcon && app != nullptr && app->timerState() != TimerState::Completed) SwitchIcon();
+    // A session guided with the screen off goes on: its control still offers the pause.
+    if (!m_isPlayIcon && app != nullptr && app->timerState() != TimerState::Completed &&
+        !app->guidesInBackground()) {
+        SwitchIcon();
+    }
 }
 
 void StartButtonController::showIcon() {

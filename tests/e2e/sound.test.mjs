@@ -25,9 +25,10 @@ test('a session sounds within 200 ms of the first press, and the pause silences 
   assert.ok(lag !== null && lag < 200, `the first sound came ${lag} ms after the press`);
 
   await app.tap('startBttn');
-  // The quick fade runs on the app's frames: 0.4 s of them.
+  // The quick fade is planned on the audio clock, which runs in real time whatever the page's
+  // clock does: 0.4 s of it.
   await app.advance(500);
-  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 300 }), null, 'the pause leaves sound');
+  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 800 }), null, 'the pause leaves sound');
   assert.deepEqual(app.consoleErrors, []);
 });
 
@@ -43,7 +44,7 @@ test('the sound button silences a running session and brings the sound back', as
   assert.match(await button.locator('img').getAttribute('src'), /sound_off/);
   assert.equal(await button.getAttribute('aria-label'), 'Sound off');
   await app.advance(500);
-  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 300 }), null, 'sound off leaves sound');
+  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 800 }), null, 'sound off leaves sound');
 
   await app.tap('audioSwitchButton');
   assert.match(await button.locator('img').getAttribute('src'), /sound_on/);
@@ -56,8 +57,13 @@ test('the end of the session plays the end sound', async () => {
   // The default session lasts five minutes; the guidance has faded two seconds after it.
   await app.advance(302000);
   assert.equal(await app.text('counterText'), '05:00');
-  // The end sound is the one clip of 6.5 s.
-  const starts = await clipStarts(app);
+  // The end sound is the one clip of 6.5 s. It follows the last clip's fade on the audio clock,
+  // in real time: up to its 1.2 s.
+  let starts = await clipStarts(app);
+  for (let waited = 0; waited < 2000 && starts.at(-1) < 6; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    starts = await clipStarts(app);
+  }
   assert.ok(Math.abs(starts.at(-1) - 6.55) < 0.06, `the last clip started lasts ${starts.at(-1)} s`);
   assert.equal(starts.filter((seconds) => seconds > 6).length, 1);
   assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'no end sound');

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app_control.hpp"
 #include "heart/heart_controller.hpp"
 #include "journal/local_date.hpp"
 #include "state_paths.hpp"
@@ -237,6 +238,21 @@ std::string run(sim::SimApp& app, const json& command) {
     } else if (name == "background") {
         if (!arg.is_boolean()) throw CommandError("background takes true or false");
         app.setBackground(arg.get<bool>());
+    } else if (name == "media") {
+        if (!arg.is_string()) throw CommandError("media takes play, pause or stop");
+        const std::string action = arg.get<std::string>();
+        if (action == "play") {
+            app.app().mediaAction(MediaAction::Play);
+        } else if (action == "pause") {
+            app.app().mediaAction(MediaAction::Pause);
+        } else if (action == "stop") {
+            app.app().mediaAction(MediaAction::Stop);
+        } else {
+            throw CommandError("media takes play, pause or stop");
+        }
+    } else if (name == "audioTaken") {
+        if (arg != true) throw CommandError("audioTaken takes true");
+        app.app().audioOutputTaken();
     } else if (name == "resize") {
         resize(app, arg);
     } else if (name == "safeArea") {

@@ -203,6 +203,30 @@ json audioEvents(sim::SimApp& app) {
     return events;
 }
 
+// The plan from now on; `at` is on the session clock, like `clock`.
+json audioPlan(sim::SimApp& app) {
+    const AudioManager* player = AudioManager::getInstance(app.scene().context());
+    json plan = json::array();
+    if (player == nullptr) return plan;
+    for (const AudioManager::PlannedCommand& c : player->plan()) {
+        plan.push_back({{"at", c.command.at},
+                        {"source", c.source},
+                        {"kind", audioCommandKindName(c.command.kind)},
+                        {"clip", clipName(c.command.clip)},
+                        {"volume", floatJson(c.command.volume)}});
+    }
+    return plan;
+}
+
+// What the system's media controls show; null while no session has begun.
+json nowPlaying(sim::SimApp& app) {
+    const NowPlaying& now = app.host().audio.nowPlaying();
+    if (now.state == NowPlayingState::None) return nullptr;
+    return {{"title", now.title},
+            {"text", now.text},
+            {"state", now.state == NowPlayingState::Playing ? "playing" : "paused"}};
+}
+
 json vibrations(sim::SimApp& app) {
     json cues = json::array();
     for (const sim::VibrationRecord& r : app.host().vibration.records()) {
@@ -429,6 +453,8 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "audio.sources") return audioSources(app);
     if (path == "audio.set") return audioSet(app);
     if (path == "audio.events") return audioEvents(app);
+    if (path == "audio.plan") return audioPlan(app);
+    if (path == "nowPlaying") return nowPlaying(app);
     if (path == "vibrations") return vibrations(app);
     if (path == "settingsPanel") return settingsPanel(control);
     if (path == "dim") return dim(control);
@@ -496,6 +522,8 @@ json readAll(sim::SimApp& app) {
                              "audio.sources",
                              "audio.set",
                              "audio.events",
+                             "audio.plan",
+                             "nowPlaying",
                              "vibrations",
                              "mode",
                              "modeSelector.isOpen",

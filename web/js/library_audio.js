@@ -1,15 +1,21 @@
 // Sound of the web host, with Web Audio. A clip is a file of the site (AudioClips/NAME.mp3),
 // fetched and decoded once, as soon as the core names it; a source is one gain node that
-// carries one clip at a time from its start. The core computes its fades frame by frame:
-// each volume it writes is reached by a short ramp, so the steps make no zipper noise, and
-// a stopped clip dies away over a few milliseconds instead of being cut with a click.
+// carries one clip at a time from its start. The core hands each source its plan ahead of
+// time, in page times (performance.now()): plays, fades (straight lines of the gain) and
+// stops, which are put on the audio context's own clock at once, so that they sound on time
+// whether or not the page gets frames. A stopped clip dies away over a few milliseconds
+// instead of being cut with a click. While nothing is planned for the next seconds the
+// context is suspended (an open audio output costs the system's audio service); it is
+// resumed ahead of the next sound. The media controls of the system (a phone's lock screen)
+// show what the core says and hand their actions back to it.
 mergeInto(LibraryManager.library, {
   $TobrelAudio__deps: ['$TobrelFrame'],
   $TobrelAudio: {
-    // Seconds: the time constant of the ramp to each written volume (reached within a frame),
-    // and the fade of a stopped clip.
-    VOLUME_RAMP: 0.005,
+    // Seconds: the fade of a stopped clip; how long the output stays open with nothing planned,
+    // and how early it opens again before a planned sound.
     STOP_FADE: 0.004,
+    IDLE_BEFORE_SUSPEND: 3,
+    RESUME_AHEAD: 1.5,
     // Only the app's own clips are fetched.
     isClipFile: function (path) {
       return /^AudioClips\/[A-Za-z0-9_-]+\.mp3$/.test(path);
@@ -19,7 +25,7 @@ mergeInto(LibraryManager.library, {
     decoder: null,
     clips: [null], // number -> { file, buffer, loading, failed }; 0 is no clip
     clipNumbers: {}, // file -> number
-    sources: [null], // number -> { clip, volume, gain, node, envelope, pending, playing }
+    sources: [null], // number -> { gain, voices: [{ node, envelope, start, end, at }], plan, volume }
 
     // One context for the page, made by the first press on the page (or the first play):
     // opening the audio output holds the main thread for tens of milliseconds, which must not
@@ -29,7 +35,14 @@ mergeInto(LibraryManager.library, {
       if (TobrelAudio.context) return TobrelAudio.context;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return null;
-      return (TobrelAudio.context = new Context());
+      var context = (TobrelAudio.context = new Context());
+      // Suspended by another than this page (a call, another app; 'interrupted' on the iPhone):
+      // the core pauses the session.
+      context.onstatechange = function () {
+        var taken = context.state === 'interrupted' || (context.state === 'suspended' && !TobrelAudio.suspending);
+        if (taken && TobrelAudio.anyPlanned(context.currentTime)) _tobrel_web_audio_taken();
+      };
+      return context;
     },
 
     // Listens for the presses that make the context and let it sound (once, with the first source).
@@ -45,7 +58,7 @@ mergeInto(LibraryManager.library, {
           event.type === 'click' || event.type === 'keydown' ? TobrelAudio.audioContext() : TobrelAudio.context;
         if (!context) return;
         // 'interrupted' on the iPhone after a call or an alarm.
-        if (context.state !== 'running') context.resume();
+        if (context.state !== 'running') TobrelAudio.resume(context);
         if (unlocked) return;
         unlocked = true;
         var silence = context.createBufferSource();
@@ -93,6 +106,7 @@ mergeInto(LibraryManager.library, {
         .then(
           function (buffer) {
             clip.buffer = buffer;
+            _tobrel_web_clip_decoded(clip.number, buffer.duration);
           },
           function (error) {
             clip.failed = true;
@@ -107,41 +121,237 @@ mergeInto(LibraryManager.library, {
       return clip.loading;
     },
 
-    start: function (source, clip, context) {
+    // Page time (milliseconds) to the context's time (seconds). The context's current time
+    // moves by blocks of samples, so it lags the true time by up to one block: the offset is
+    // the largest seen while the two clocks agree to a few milliseconds (it starts afresh when
+    // they part, as when a test moves the page's clock).
+    contextTime: function (context, pageMilliseconds) {
+      return pageMilliseconds / 1000 + TobrelAudio.clockOffset(context);
+    },
+    bestOffset: null,
+    clockOffset: function (context) {
+      var offset = context.currentTime - performance.now() / 1000;
+      var best = TobrelAudio.bestOffset;
+      if (best === null || Math.abs(offset - best) > 0.01) best = offset;
+      TobrelAudio.bestOffset = Math.max(best, offset);
+      return TobrelAudio.bestOffset;
+    },
+
+    // The two clocks drift apart (or a test moves the page's): once by more than a couple of
+    // milliseconds, what is still to come is put on the audio clock again.
+    mappedOffset: null,
+    followClock: function () {
+      var context = TobrelAudio.context;
+      if (!context || context.state !== 'running') return;
+      var offset = TobrelAudio.clockOffset(context);
+      if (TobrelAudio.mappedOffset === null) TobrelAudio.mappedOffset = offset;
+      if (Math.abs(offset - TobrelAudio.mappedOffset) < 0.002) return;
+      TobrelAudio.mappedOffset = offset;
+      var now = context.currentTime;
+      TobrelAudio.sources.forEach(function (source) {
+        if (!source) return;
+        var coming = source.plan.filter(function (command) {
+          return command.when > now;
+        });
+        if (coming.length === 0) return;
+        TobrelAudio.cancelFrom(source, now, context);
+        coming.forEach(function (command) {
+          TobrelAudio.carryOut(source, command, context);
+        });
+      });
+    },
+
+    gainOf: function (source, context) {
       if (!source.gain) {
         source.gain = context.createGain();
+        source.gain.gain.value = source.volume;
         source.gain.connect(context.destination);
       }
-      // A new clip starts from silence: its source's volume at once, no ramp.
-      source.gain.gain.cancelScheduledValues(context.currentTime);
-      source.gain.gain.setValueAtTime(source.volume, context.currentTime);
+      return source.gain;
+    },
+
+    // A clip from its beginning at `when` (a time already past: now). The voice before it on
+    // the source ends there.
+    play: function (source, clip, when, context) {
+      var now = context.currentTime;
+      var start = Math.max(when, now);
+      TobrelAudio.endVoices(source, start);
       var envelope = context.createGain();
-      envelope.connect(source.gain);
+      envelope.connect(TobrelAudio.gainOf(source, context));
       var node = context.createBufferSource();
       node.buffer = clip.buffer;
       node.connect(envelope);
+      var voice = { node: node, envelope: envelope, start: start, end: start + clip.buffer.duration, at: when };
       node.onended = function () {
         envelope.disconnect();
-        if (source.node !== node) return;
-        source.node = null;
-        source.playing = false;
+        var i = source.voices.indexOf(voice);
+        if (i >= 0) source.voices.splice(i, 1);
+        TobrelAudio.idleLater();
         // The core sees the source silent in its next frame, even at rest.
         TobrelFrame.request();
       };
-      source.node = node;
-      source.envelope = envelope;
-      node.start();
+      node.start(start);
+      source.voices.push(voice);
     },
 
-    stop: function (source) {
-      var node = source.node;
-      source.node = null;
-      source.pending = null;
-      source.playing = false;
-      if (!node) return;
-      var now = TobrelAudio.context.currentTime;
-      source.envelope.gain.setTargetAtTime(0, now, TobrelAudio.STOP_FADE);
-      node.stop(now + 8 * TobrelAudio.STOP_FADE);
+    // Every voice of the source still sounding at `when` dies away from then.
+    endVoices: function (source, when) {
+      source.voices.forEach(function (voice) {
+        if (voice.end <= when) return;
+        var from = Math.max(when, voice.start);
+        voice.envelope.gain.setTargetAtTime(0, from, TobrelAudio.STOP_FADE);
+        voice.end = from + 8 * TobrelAudio.STOP_FADE;
+        voice.node.stop(voice.end);
+      });
+    },
+
+    // What was planned from `when` on is dropped: voices not yet started, the gain's later
+    // points, and the ends of the voices under way (they sound to their clip's end again).
+    cancelFrom: function (source, when, context) {
+      source.voices = source.voices.filter(function (voice) {
+        if (voice.at < when) return true;
+        voice.node.onended = null;
+        voice.node.stop();
+        voice.envelope.disconnect();
+        return false;
+      });
+      source.voices.forEach(function (voice) {
+        if (voice.end < when) return;
+        voice.envelope.gain.cancelScheduledValues(when);
+        voice.envelope.gain.setValueAtTime(1, when);
+        voice.end = voice.start + voice.node.buffer.duration;
+        voice.node.stop(voice.end + 1);
+      });
+      var gain = TobrelAudio.gainOf(source, context).gain;
+      if (gain.cancelAndHoldAtTime) gain.cancelAndHoldAtTime(when);
+      else gain.cancelScheduledValues(when);
+    },
+
+    // One command of a plan on the context's clock.
+    carryOut: function (source, command, context) {
+      var when = TobrelAudio.contextTime(context, command.page);
+      command.when = when;
+      var gain = TobrelAudio.gainOf(source, context).gain;
+      var now = context.currentTime;
+      if (command.kind === 0) {
+        var clip = TobrelAudio.clips[command.clip];
+        gain.setValueAtTime(command.volume, Math.max(when, now));
+        if (!clip || clip.failed) return;
+        if (clip.buffer) {
+          TobrelAudio.play(source, clip, when, context);
+          return;
+        }
+        // Still loading: it starts once decoded, unless the plan changed meanwhile.
+        TobrelAudio.load(clip).then(function () {
+          if (clip.buffer && source.plan.indexOf(command) >= 0) TobrelAudio.play(source, clip, when, context);
+        });
+      } else if (command.kind === 1) {
+        gain.linearRampToValueAtTime(command.volume, Math.max(when, now));
+      } else {
+        TobrelAudio.endVoices(source, Math.max(when, now));
+        gain.setValueAtTime(command.volume, Math.max(when, now) + 8 * TobrelAudio.STOP_FADE);
+      }
+    },
+
+    // Whether any source sounds or has a sound planned after `time` (context seconds).
+    anyPlanned: function (time) {
+      return TobrelAudio.sources.some(function (source) {
+        if (!source) return false;
+        var sounding = source.voices.some(function (voice) {
+          return voice.end > time;
+        });
+        var coming = source.plan.some(function (command) {
+          return command.kind === 0 && TobrelAudio.contextTime(TobrelAudio.context, command.page) > time;
+        });
+        return sounding || coming;
+      });
+    },
+
+    // The first planned play after now, in page milliseconds, or Infinity.
+    nextPlay: function () {
+      var now = performance.now();
+      var next = Infinity;
+      TobrelAudio.sources.forEach(function (source) {
+        if (!source) return;
+        source.plan.forEach(function (command) {
+          if (command.kind === 0 && command.page > now) next = Math.min(next, command.page);
+        });
+      });
+      return next;
+    },
+
+    suspending: false,
+    suspended: false,
+    idleTimer: 0,
+    resumeTimer: 0,
+
+    resume: function (context) {
+      TobrelAudio.suspended = false;
+      return context.resume();
+    },
+
+    // The output closes once nothing has sounded or been planned for a few seconds, and opens
+    // again ahead of the next planned sound (its opening takes a moment).
+    idleLater: function () {
+      var context = TobrelAudio.context;
+      if (!context) return;
+      clearTimeout(TobrelAudio.idleTimer);
+      TobrelAudio.idleTimer = setTimeout(function () {
+        if (context.state !== 'running') return;
+        var now = context.currentTime;
+        if (TobrelAudio.anyPlanned(now) && TobrelAudio.nextPlay() - performance.now() < 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND) {
+          TobrelAudio.idleLater();
+          return;
+        }
+        var sounding = TobrelAudio.sources.some(function (source) {
+          return source && source.voices.some(function (voice) {
+            return voice.end > now;
+          });
+        });
+        if (sounding) {
+          TobrelAudio.idleLater();
+          return;
+        }
+        TobrelAudio.suspending = true;
+        TobrelAudio.suspended = true;
+        context.suspend().then(function () {
+          TobrelAudio.suspending = false;
+          TobrelAudio.wakeAhead();
+        });
+      }, 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND);
+    },
+
+    wakeAhead: function () {
+      clearTimeout(TobrelAudio.resumeTimer);
+      var next = TobrelAudio.nextPlay();
+      if (!TobrelAudio.suspended || next === Infinity) return;
+      var wait = next - performance.now() - 1000 * TobrelAudio.RESUME_AHEAD;
+      TobrelAudio.resumeTimer = setTimeout(function () {
+        if (TobrelAudio.suspended) TobrelAudio.resume(TobrelAudio.context);
+      }, Math.max(0, wait));
+    },
+
+    // The system's media controls: their actions go to the core, as presses would.
+    mediaSessionReady: false,
+    mediaSession: function () {
+      if (!('mediaSession' in navigator)) return null;
+      if (!TobrelAudio.mediaSessionReady) {
+        TobrelAudio.mediaSessionReady = true;
+        [
+          ['play', 0],
+          ['pause', 1],
+          ['stop', 2],
+        ].forEach(function (entry) {
+          try {
+            navigator.mediaSession.setActionHandler(entry[0], function () {
+              _tobrel_web_media_action(entry[1]);
+            });
+          } catch (error) {
+            console.warn('Tobrel: the media controls offer no ' + entry[0] + ' (' + error + ')');
+          }
+        });
+      }
+      return navigator.mediaSession;
     },
   },
 
@@ -149,8 +359,8 @@ mergeInto(LibraryManager.library, {
   tobrel_js_audio_clip: function (file) {
     var path = UTF8ToString(file);
     if (!TobrelAudio.clipNumbers[path]) {
-      var clip = { file: path, buffer: null, loading: null, failed: false };
-      TobrelAudio.clipNumbers[path] = TobrelAudio.clips.length;
+      var clip = { file: path, buffer: null, loading: null, failed: false, number: TobrelAudio.clips.length };
+      TobrelAudio.clipNumbers[path] = clip.number;
       TobrelAudio.clips.push(clip);
       if (TobrelAudio.isClipFile(path)) {
         TobrelAudio.load(clip);
@@ -165,75 +375,96 @@ mergeInto(LibraryManager.library, {
   tobrel_js_audio_source_create__deps: ['$TobrelAudio'],
   tobrel_js_audio_source_create: function () {
     TobrelAudio.listenForPresses();
-    TobrelAudio.sources.push({
-      clip: 0,
-      volume: 1,
-      gain: null,
-      node: null,
-      envelope: null,
-      pending: null,
-      playing: false,
-    });
+    TobrelAudio.mediaSession();
+    TobrelAudio.sources.push({ gain: null, voices: [], plan: [], volume: 1 });
     return TobrelAudio.sources.length - 1;
   },
 
-  tobrel_js_audio_source_clip__deps: ['$TobrelAudio'],
-  tobrel_js_audio_source_clip: function (source, clip) {
-    TobrelAudio.sources[source].clip = clip;
+  // The plan arrives whole from `fromMilliseconds` on: what the source had from then is
+  // dropped, the new commands are put on the context's clock. Without a context yet (no press
+  // on the page) a plan is kept and nothing sounds.
+  tobrel_js_audio_source_schedule__deps: ['$TobrelAudio'],
+  tobrel_js_audio_source_schedule: function (id, fromMilliseconds, commands, count) {
+    var source = TobrelAudio.sources[id];
+    var context = TobrelAudio.context;
+    var added = [];
+    for (var i = 0; i < count; ++i) {
+      var at = commands / 8 + 4 * i;
+      added.push({ page: HEAPF64[at], kind: HEAPF64[at + 1], clip: HEAPF64[at + 2], volume: HEAPF64[at + 3] });
+    }
+    if (!context) {
+      source.plan = source.plan
+        .filter(function (command) {
+          return command.page < fromMilliseconds;
+        })
+        .concat(added);
+      return;
+    }
+    TobrelAudio.followClock();
+    source.plan = source.plan.filter(function (command) {
+      return command.page < fromMilliseconds;
+    });
+    TobrelAudio.cancelFrom(source, TobrelAudio.contextTime(context, fromMilliseconds), context);
+    added.forEach(function (command) {
+      source.plan.push(command);
+      TobrelAudio.carryOut(source, command, context);
+      if (command.kind === 0 && TobrelAudio.suspended && command.page - performance.now() < 1000 * TobrelAudio.RESUME_AHEAD) {
+        TobrelAudio.resume(context);
+      }
+    });
+    if (source.gain) source.volume = source.gain.gain.value;
+    TobrelAudio.wakeAhead();
+    TobrelAudio.idleLater();
   },
 
   tobrel_js_audio_source_volume__deps: ['$TobrelAudio'],
-  tobrel_js_audio_source_volume: function (source, volume) {
-    var s = TobrelAudio.sources[source];
-    s.volume = volume;
-    // A silent source keeps the volume for its next clip: ramping now would bring back the
-    // tail of the clip just stopped.
-    if (!s.gain || !s.node) return;
-    var now = TobrelAudio.context.currentTime;
-    s.gain.gain.cancelScheduledValues(now);
-    s.gain.gain.setTargetAtTime(volume, now, TobrelAudio.VOLUME_RAMP);
+  tobrel_js_audio_source_volume: function (id) {
+    var source = TobrelAudio.sources[id];
+    return source.gain ? source.gain.gain.value : source.volume;
   },
 
-  // A clip still loading starts once decoded; a clip that failed, or no clip, plays nothing
-  // and the source stops at once.
-  tobrel_js_audio_source_play__deps: ['$TobrelAudio'],
-  tobrel_js_audio_source_play: function (source) {
-    var s = TobrelAudio.sources[source];
-    TobrelAudio.stop(s);
-    var clip = TobrelAudio.clips[s.clip];
-    var context = clip && !clip.failed ? TobrelAudio.audioContext() : null;
-    if (!context) return;
-    s.playing = true;
-    if (clip.buffer) {
-      TobrelAudio.start(s, clip, context);
-      return;
-    }
-    // A stop or another play meanwhile replaces the pending play.
-    var pending = (s.pending = {});
-    TobrelAudio.load(clip).then(function () {
-      if (s.pending !== pending) return;
-      s.pending = null;
-      if (clip.buffer) TobrelAudio.start(s, clip, context);
-      else s.playing = false;
-    });
-  },
-
-  tobrel_js_audio_source_stop__deps: ['$TobrelAudio'],
-  tobrel_js_audio_source_stop: function (source) {
-    TobrelAudio.stop(TobrelAudio.sources[source]);
-  },
-
-  // Playing until the clip has really ended or the source was stopped.
+  // Playing while a voice of the source sounds now.
   tobrel_js_audio_source_playing__deps: ['$TobrelAudio'],
-  tobrel_js_audio_source_playing: function (source) {
-    return TobrelAudio.sources[source].playing ? 1 : 0;
+  tobrel_js_audio_source_playing: function (id) {
+    var context = TobrelAudio.context;
+    if (!context) return 0;
+    var now = context.currentTime;
+    return TobrelAudio.sources[id].voices.some(function (voice) {
+      return voice.start <= now && now < voice.end;
+    })
+      ? 1
+      : 0;
   },
 
   tobrel_js_audio_source_release__deps: ['$TobrelAudio'],
-  tobrel_js_audio_source_release: function (source) {
-    var s = TobrelAudio.sources[source];
-    TobrelAudio.stop(s);
-    if (s.gain) s.gain.disconnect();
-    TobrelAudio.sources[source] = null;
+  tobrel_js_audio_source_release: function (id) {
+    var source = TobrelAudio.sources[id];
+    if (TobrelAudio.context) TobrelAudio.endVoices(source, TobrelAudio.context.currentTime);
+    if (source.gain) source.gain.disconnect();
+    TobrelAudio.sources[id] = null;
+  },
+
+  tobrel_js_audio_follow_clock__deps: ['$TobrelAudio'],
+  tobrel_js_audio_follow_clock: function () {
+    TobrelAudio.followClock();
+  },
+
+  tobrel_js_audio_plays_in_background: function () {
+    return window.AudioContext || window.webkitAudioContext ? 1 : 0;
+  },
+
+  tobrel_js_audio_now_playing__deps: ['$TobrelAudio'],
+  tobrel_js_audio_now_playing: function (title, text, state) {
+    var session = TobrelAudio.mediaSession();
+    if (!session) return;
+    if (state === 0) {
+      session.metadata = null;
+      session.playbackState = 'none';
+      return;
+    }
+    if (window.MediaMetadata) {
+      session.metadata = new window.MediaMetadata({ title: UTF8ToString(title), artist: UTF8ToString(text) });
+    }
+    session.playbackState = state === 1 ? 'playing' : 'paused';
   },
 });

@@ -13,6 +13,13 @@ mergeInto(LibraryManager.library, {
     request: function () {
       if (!TobrelFrame.running || TobrelFrame.frameRequested) return;
       TobrelFrame.frameRequested = true;
+      // A hidden page gets no animation frames; a session that goes on there runs on timers.
+      if (document.visibilityState === 'hidden') {
+        setTimeout(function () {
+          TobrelFrame.step(performance.now());
+        }, 0);
+        return;
+      }
       requestAnimationFrame(TobrelFrame.step);
     },
 

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_host.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -25,33 +26,92 @@ void SimClock::skipFrame(float dt) {
     ++m_frameCount;
 }
 
-void SimAudioSource::play() {
-    m_playing = true;
-    m_startedAt = m_clock.exactTime();
-    ++m_playCount;
-    record("play");
+SimAudioSource::~SimAudioSource() {
+    catchUp();
+    const auto it = m_audio.m_sources.find(m_name);
+    if (it != m_audio.m_sources.end() && it->second == this) m_audio.m_sources.erase(it);
 }
 
-void SimAudioSource::stop() {
-    m_playing = false;
-    record("stop");
+double SimAudioSource::now() const {
+    return static_cast<double>(m_clock.time());
 }
 
-void SimAudioSource::record(const char* kind) {
-    m_events.push_back({m_clock.time(), m_name, kind, m_clip ? m_clip->name : std::string()});
+std::shared_ptr<const AudioClip> SimAudioSource::clip() const {
+    return m_clip;
+}
+
+void SimAudioSource::schedule(double from, const std::vector<AudioCommand>& commands) {
+    catchUp();
+    std::erase_if(m_pending, [from](const AudioCommand& c) { return c.at >= from; });
+    m_pending.insert(m_pending.end(), commands.begin(), commands.end());
+    std::stable_sort(m_pending.begin(), m_pending.end(),
+                     [](const AudioCommand& a, const AudioCommand& b) { return a.at < b.at; });
+    catchUp();
+}
+
+void SimAudioSource::catchUp() const {
+    const double t = now();
+    std::size_t done = 0;
+    while (done < m_pending.size() && m_pending[done].at <= t) carryOut(m_pending[done++]);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void SimAudioSource::carryOut(const AudioCommand& c) const {
+    m_volume = c.volume;
+    m_volumeAt = c.at;
+    switch (c.kind) {
+        case AudioCommandKind::Play:
+            m_playing = c.clip;
+            m_startedAt = c.at;
+            ++m_playCount;
+            break;
+        case AudioCommandKind::Stop:
+            m_playing.reset();
+            break;
+        case AudioCommandKind::Fade:
+            return;
+    }
+    m_events.push_back(
+        {static_cast<float>(c.at), m_name, audioCommandKindName(c.kind), c.clip ? c.clip->name : ""});
+    if (c.kind == AudioCommandKind::Stop && m_clip) m_events.back().clip = m_clip->name;
+}
+
+float SimAudioSource::volume() const {
+    catchUp();
+    // Along the line to the next fade's point.
+    if (!m_pending.empty() && m_pending.front().kind == AudioCommandKind::Fade) {
+        const AudioCommand& next = m_pending.front();
+        const double span = next.at - m_volumeAt;
+        if (span > 0.0) {
+            const double f = (now() - m_volumeAt) / span;
+            return m_volume + static_cast<float>(f) * (next.volume - m_volume);
+        }
+    }
+    return m_volume;
 }
 
 bool SimAudioSource::isPlaying() const {
-    if (!m_playing) return false;
+    catchUp();
     // Without a clip a source "plays" nothing and stops at once.
-    const double length = m_clip ? static_cast<double>(m_clip->length) : 0.0;
-    return m_clock.exactTime() - m_startedAt < length;
+    return m_playing != nullptr && now() - m_startedAt < static_cast<double>(m_playing->length);
+}
+
+int SimAudioSource::playCount() const {
+    catchUp();
+    return m_playCount;
 }
 
 std::unique_ptr<AudioSource> SimAudio::createSource(const std::string& name) {
-    auto src = std::make_unique<SimAudioSource>(name, m_clock, m_events);
+    auto src = std::make_unique<SimAudioSource>(name, m_clock, m_events, *this);
     m_sources[name] = src.get();
     return src;
+}
+
+const std::vector<AudioEvent>& SimAudio::events() const {
+    for (const auto& [name, source] : m_sources) source->catchUp();
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const AudioEvent& a, const AudioEvent& b) { return a.time < b.time; });
+    return m_events;
 }
 
 SimAudioSource* SimAudio::source(const std::string& name) const {

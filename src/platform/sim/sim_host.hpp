@@ -84,48 +84,70 @@ struct AudioEvent {
     std::string clip;  // the clip's name, empty for none
 };
 
+// A source that carries out its plan as the clock passes each command, exactly at the
+// command's time: what it plays, and its volume along the plan's lines, at any moment.
+class SimAudio;
+
 class SimAudioSource : public AudioSource {
 public:
-    SimAudioSource(std::string name, const SimClock& clock, std::vector<AudioEvent>& events)
-        : m_name(std::move(name)), m_clock(clock), m_events(events) {}
+    SimAudioSource(std::string name, const SimClock& clock, std::vector<AudioEvent>& events, SimAudio& audio)
+        : m_name(std::move(name)), m_clock(clock), m_events(events), m_audio(audio) {}
+    ~SimAudioSource() override;
+    SimAudioSource(const SimAudioSource&) = delete;
+    SimAudioSource& operator=(const SimAudioSource&) = delete;
     void setClip(std::shared_ptr<const AudioClip> clip) override { m_clip = std::move(clip); }
-    std::shared_ptr<const AudioClip> clip() const override { return m_clip; }
-    void setVolume(float volume) override { m_volume = volume; }
-    float volume() const override { return m_volume; }
-    void play() override;
-    void stop() override;
+    std::shared_ptr<const AudioClip> clip() const override;
+    void schedule(double from, const std::vector<AudioCommand>& commands) override;
+    float volume() const override;
     bool isPlaying() const override;
     const std::string& name() const { return m_name; }
-    int playCount() const { return m_playCount; }
+    int playCount() const;
+    // Carries out the commands due by now.
+    void catchUp() const;
+    // The commands not yet carried out.
+    const std::vector<AudioCommand>& pending() const { return m_pending; }
 
 private:
-    void record(const char* kind);
+    double now() const;
+    void carryOut(const AudioCommand& c) const;
 
     std::string m_name;
     const SimClock& m_clock;
     std::vector<AudioEvent>& m_events;
+    SimAudio& m_audio;
     std::shared_ptr<const AudioClip> m_clip;
-    float m_volume = 1.0f;
-    bool m_playing = false;
-    double m_startedAt = 0.0;
-    int m_playCount = 0;
+    // The plan ahead, and what the source does since its last command.
+    mutable std::vector<AudioCommand> m_pending;
+    mutable std::shared_ptr<const AudioClip> m_playing;
+    mutable double m_startedAt = 0.0;
+    mutable float m_volume = 1.0f;
+    mutable double m_volumeAt = 0.0;
+    mutable int m_playCount = 0;
 };
 
 class SimAudio : public Audio {
 public:
     explicit SimAudio(const SimClock& clock) : m_clock(clock) {}
     std::unique_ptr<AudioSource> createSource(const std::string& name) override;
+    bool playsInBackground() const override { return m_playsInBackground; }
+    // A host whose sound stops with its frames.
+    void setPlaysInBackground(bool plays) { m_playsInBackground = plays; }
+    void showNowPlaying(const NowPlaying& nowPlaying) override { m_nowPlaying = nowPlaying; }
+    const NowPlaying& nowPlaying() const { return m_nowPlaying; }
     // Sources created so far, by name (owned by their components).
     SimAudioSource* source(const std::string& name) const;
-    // Every play and stop of every source, in order.
-    const std::vector<AudioEvent>& events() const { return m_events; }
+    // Every play and stop of every source carried out by now, in time order.
+    const std::vector<AudioEvent>& events() const;
     // Forgets the events, for long runs that read none.
     void clearEvents() { m_events.clear(); }
 
 private:
+    friend class SimAudioSource;
     const SimClock& m_clock;
     std::map<std::string, SimAudioSource*> m_sources;
-    std::vector<AudioEvent> m_events;
+    mutable std::vector<AudioEvent> m_events;
+    bool m_playsInBackground = true;
+    NowPlaying m_nowPlaying;
 };
 
 class SimResources : public Resources {

@@ -71,12 +71,19 @@ void tobrel_js_widgets_apply();
 // file fetches and decodes it (once), and gives its number.
 int tobrel_js_audio_clip(const char* file);
 int tobrel_js_audio_source_create();
-void tobrel_js_audio_source_clip(int source, int clip);  // clip 0: none
-void tobrel_js_audio_source_volume(int source, float volume);
-void tobrel_js_audio_source_play(int source);
-void tobrel_js_audio_source_stop(int source);
+// Drops what the source has planned at or after `fromMilliseconds` (page time) and plans
+// `count` commands, AUDIO_COMMAND_DOUBLES each: the page time, the kind (0 play, 1 fade, 2
+// stop), the clip (0: none) and the volume.
+void tobrel_js_audio_source_schedule(int source, double fromMilliseconds, const double* commands, int count);
+float tobrel_js_audio_source_volume(int source);
 int tobrel_js_audio_source_playing(int source);
 void tobrel_js_audio_source_release(int source);  // stops it and forgets it
+// Once a frame: what is still to come follows the audio clock, should the page's drift from it.
+void tobrel_js_audio_follow_clock();
+// 1 when the page has Web Audio, whose clock plays the plans with the page hidden.
+int tobrel_js_audio_plays_in_background();
+// What the system's media controls show; state 0 none, 1 playing, 2 paused.
+void tobrel_js_audio_now_playing(const char* title, const char* text, int state);
 
 // library_system.js: texts are written into `out` (at most `size` bytes with the NUL);
 // each returns the full length in bytes.
@@ -147,6 +154,12 @@ int tobrel_web_step(int axis, int increase);
 int tobrel_web_key();
 // The Escape key where no dialog or layer takes it: returns 1 when it folded the mode selector.
 int tobrel_web_escape();
+// An action of the system's media controls: 0 play, 1 pause, 2 stop.
+void tobrel_web_media_action(int action);
+// The system took the page's audio output (a call, another app).
+void tobrel_web_audio_taken();
+// The page decoded clip number `clip`, of `seconds`.
+void tobrel_web_clip_decoded(int clip, double seconds);
 // The strap's connection: 0 connected, 1 lost, 2 a connection asked for failed.
 void tobrel_web_heart_event(int event);
 // Where the page copies a measurement's bytes (at most TOBREL_HEART_BUFFER_SIZE), then
@@ -155,6 +168,8 @@ unsigned char* tobrel_web_heart_buffer();
 void tobrel_web_heart_measurement(int length);
 
 }  // extern "C"
+
+constexpr int AUDIO_COMMAND_DOUBLES = 4;
 
 // Floats per pointer in tobrel_js_input_take: id, x, y (device pixels from the top left),
 // phase (0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled), fingers (1, or 2 for a

@@ -18,7 +18,7 @@ struct WebHost {
     WebClock clock;
     WebInput input;
     WebScreen screen;
-    WebAudio audio;
+    WebAudio audio{clock};
     WebResources resources;
     WebStorage storage;
     WebVibration vibration;

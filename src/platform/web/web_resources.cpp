@@ -9,13 +9,27 @@ std::optional<std::string> WebResources::loadText(const std::string& path) const
     return readTextResource(RESOURCES_FOLDER, path);
 }
 
+std::shared_ptr<AudioClip> WebResources::clipOf(const std::string& path) const {
+    auto& clip = m_clips[path];
+    if (clip == nullptr) {
+        clip = std::make_shared<AudioClip>(AudioClip{path, 0.0f});
+        // The page numbers each file once; its length comes by that number.
+        m_byNumber[tobrel_js_audio_clip(audioFile(path).c_str())] = clip;
+    }
+    return clip;
+}
+
 std::shared_ptr<const AudioClip> WebResources::loadAudio(const std::string& path) const {
-    tobrel_js_audio_clip(audioFile(path).c_str());
-    return std::make_shared<AudioClip>(AudioClip{path, 0.0f});
+    return clipOf(path);
 }
 
 void WebResources::prepareAudio(const std::string& path) const {
-    tobrel_js_audio_clip(audioFile(path).c_str());
+    clipOf(path);
+}
+
+void WebResources::clipDecoded(int clip, float seconds) {
+    const auto it = m_byNumber.find(clip);
+    if (it != m_byNumber.end() && seconds > 0.0f) it->second->length = seconds;
 }
 
 std::string audioFile(const std::string& path) {

@@ -39,13 +39,27 @@ export function listenScript() {
     connect.call(tap, watcher);
     connect.call(watcher, context.destination);
   }
-  // The length of every clip started, in seconds (the silent sound that unlocks the audio aside).
-  window.tobrelClipStarts = [];
+  // Every clip planned to start (the silent sound that unlocks the audio aside): its length in
+  // seconds, when it starts on the audio clock, and whether it was called off before.
+  window.tobrelClipPlans = [];
   const start = window.AudioBufferSourceNode.prototype.start;
-  window.AudioBufferSourceNode.prototype.start = function (...args) {
-    if (this.buffer && this.buffer.duration > 0.05) window.tobrelClipStarts.push(this.buffer.duration);
-    return start.apply(this, args);
+  window.AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
+    if (this.buffer && this.buffer.duration > 0.05) {
+      this.tobrelPlan = { seconds: this.buffer.duration, when: Math.max(when, this.context.currentTime), off: false };
+      window.tobrelClipPlans.push(this.tobrelPlan);
+    }
+    return start.call(this, when, ...rest);
   };
+  const stop = window.AudioBufferSourceNode.prototype.stop;
+  window.AudioBufferSourceNode.prototype.stop = function (when = 0, ...rest) {
+    if (this.tobrelPlan && Math.max(when, this.context.currentTime) <= this.tobrelPlan.when) this.tobrelPlan.off = true;
+    return stop.call(this, when, ...rest);
+  };
+  // The length of every clip that has started by now.
+  window.tobrelClipStarts = () =>
+    window.tobrelClipPlans
+      .filter((plan) => !plan.off && taps.length > 0 && plan.when <= taps[0].context.currentTime)
+      .map((plan) => plan.seconds);
   AudioNode.prototype.connect = function (target, ...rest) {
     if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
     let tap = taps.find((t) => t.context === this.context);
@@ -107,8 +121,10 @@ export function lagAfterPress(app) {
   });
 }
 
+// The clips started by now; the sound is planned ahead on the audio clock, which runs in real
+// time while a test moves the page's clock on faster: the last of them may still be on its way.
 export function clipStarts(app) {
-  return app.page.evaluate(() => window.tobrelClipStarts);
+  return app.page.evaluate(() => window.tobrelClipStarts());
 }
 
 export function vibrations(app) {

@@ -99,6 +99,7 @@ TEST_F(SettingsFileTest, TheDefaultsFileHasEveryPropertyInOrderInItsTextForm) {
         "  <VibrateDurationEndExhale>200</VibrateDurationEndExhale>\n"
         "  <NightDisplay>false</NightDisplay>\n"
         "  <ShowPhaseWord>false</ShowPhaseWord>\n"
+        "  <GuideWithScreenOff>false</GuideWithScreenOff>\n"
         "</UserSettings>\n";
     EXPECT_EQ(SettingsFile::toXml(UserSettings(VERSION)), expected);
 }
@@ -157,6 +158,7 @@ TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
         {"VibrateDurationEndExhale", -200},
         {"NightDisplay", true},
         {"ShowPhaseWord", true},
+        {"GuideWithScreenOff", true},
     };
     ASSERT_EQ(changes.size(), settingProperties().size()) << "every property needs a changed value";
     UserSettings record(VERSION);

@@ -361,6 +361,7 @@ TEST(UserSettings, PropertyTableListsEveryPropertyInDeclarationOrder) {
         "VibrateDurationEndExhale",
         "NightDisplay",
         "ShowPhaseWord",
+        "GuideWithScreenOff",
     };
     std::vector<std::string> names;
     for (const auto& p : settingProperties()) names.emplace_back(p.name);

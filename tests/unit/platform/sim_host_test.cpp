@@ -134,24 +134,40 @@ TEST_F(SimStorageTest, ReadTextGivesTheExactBytesUpToTheLimitAndNothingBeyond) {
     EXPECT_FALSE(storage.exists(data.file("missing.xml")));
 }
 
-TEST(SimAudio, ASourcePlaysForItsClipsLengthOnTheSimulatedClock) {
+TEST(SimAudio, ASourceCarriesOutItsPlanAsTheClockPassesEachCommand) {
     SimClock clock;
     SimAudio audio{clock};
     auto source = audio.createSource("audioSource1");
     ASSERT_EQ(audio.source("audioSource1"), source.get());
-    source->play();
+    const auto clip = std::make_shared<AudioClip>(AudioClip{"AudioClips/Inhale", 1.5f});
+    using K = AudioCommandKind;
+    source->schedule(0.0, {{0.0, K::Play, nullptr, 0.8f}});
     EXPECT_FALSE(source->isPlaying()) << "without a clip there is nothing to play";
-    source->setClip(std::make_shared<AudioClip>(AudioClip{"AudioClips/Inhale", 1.5f}));
-    source->play();
-    clock.beginFrame(1.0f);
+    // Plays at 1 s, holds 0.8 until 1.5 s, fades to 0 by 2.5 s; its clip ends by itself at 2.5 s.
+    source->schedule(
+        0.0, {{1.0, K::Play, clip, 0.8f}, {1.5, K::Fade, nullptr, 0.8f}, {2.5, K::Fade, nullptr, 0.0f}});
+    clock.beginFrame(0.5f);
+    EXPECT_FALSE(source->isPlaying());
+    clock.beginFrame(0.75f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    clock.beginFrame(0.75f);
+    EXPECT_NEAR(source->volume(), 0.4f, 1e-6f);
+    // Replaced from 2.25 s: a stop there instead of the rest of the fade.
+    source->schedule(2.25, {{2.25, K::Stop, nullptr, 0.8f}});
     EXPECT_TRUE(source->isPlaying());
     clock.beginFrame(0.5f);
     EXPECT_FALSE(source->isPlaying());
-    source->play();
-    clock.beginFrame(0.25f);
-    source->stop();
-    EXPECT_FALSE(source->isPlaying());
-    EXPECT_EQ(audio.source("audioSource1")->playCount(), 3);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    const auto& events = audio.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].kind, "play");
+    EXPECT_FLOAT_EQ(events[1].time, 1.0f);
+    EXPECT_EQ(events[2].kind, "stop");
+    EXPECT_FLOAT_EQ(events[2].time, 2.25f);
+    EXPECT_EQ(audio.source("audioSource1")->playCount(), 2);
+    source.reset();
+    EXPECT_EQ(audio.source("audioSource1"), nullptr);
 }
 
 }  // namespace
