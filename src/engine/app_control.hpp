@@ -15,6 +15,7 @@
 
 namespace tobrel {
 
+class Announcer;
 class AudioManager;
 class BottomHUDController;
 class Breather;
@@ -66,6 +67,8 @@ public:
     Node* lockScreen = nullptr;
     InfoPanelController* infoPanelCtrl = nullptr;
     TextPanelController* privacyPanel = nullptr;
+    // Tells a screen reader each settled step of a swipe, a key or the wheel.
+    Announcer* announcer = nullptr;
     HelpLayer* helpLayer = nullptr;
     MessageBox* messageBox = nullptr;
     // Told when a session begins and ends, to keep it.
