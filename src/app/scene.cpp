@@ -914,8 +914,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
     m_updateOrder = {&app,       &audioMgr,     &phaseWord,    &screenOffRow, &nowPlaying,
                      &infoPanel, &privacyPanel, &journalPanel, &heart,        &resonanceTest};
-    // The resonance test first: the save on going to the background keeps the user's rhythm.
-    m_backgroundOrder = {&resonanceTest, &app, &audioMgr, &startCtrl};
+    // The resonance test after the hub: it saves the settings once more, with the user's rhythm.
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl, &resonanceTest};
     m_appControl = &app;
     m_breather = &breather;
     m_modeSelector = &modeSelector;

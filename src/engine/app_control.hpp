@@ -40,6 +40,8 @@ class AppControl : public Component {
 public:
     static constexpr const char* TYPE_NAME = "AppControl";
     static constexpr float TIME_BEFORE_DIM = 5.0f;
+    // How much earlier than its motion's end a phase may end (seconds).
+    static constexpr float PHASE_END_MARGIN = 0.002f;
     static constexpr const char* VERSION_NUMBER = "Tobrel 3.2";
     static constexpr const char* USER_SETTINGS_FILE_NAME = "UserSettings.xml";
     // Launches before the first review request, and the period of the repeated request.

@@ -6,6 +6,7 @@
 #include "engine/app_control.hpp"
 #include "engine/utilities.hpp"
 #include "platform/context.hpp"
+#include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
@@ -113,7 +114,9 @@ bool TopHUDController::showsElapsed(float elapsedTime) const {
 
 void TopHUDController::speakProgress(float elapsedTime) {
     if (progressBar == nullptr) return;
-    const int elapsed = static_cast<int>(std::floor(std::clamp(elapsedTime, 0.0f, progressBar->maxValue())));
+    // The counter's own whole seconds, so that the words change with the counter.
+    const auto elapsed = static_cast<int>(
+        wholeSecondsOf(std::clamp(elapsedTime, 0.0f, std::max(progressBar->maxValue(), 0.0f))));
     const int total = static_cast<int>(std::lround(progressBar->maxValue()));
     if (elapsed == m_spokenElapsed && total == m_spokenTotal) return;
     const Lang* lang = Singleton<Lang>::instance(context());
