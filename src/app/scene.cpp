@@ -49,8 +49,9 @@ namespace tobrel {
 
 namespace {
 
-// A deliberate flick of about a tenth of the screen makes one step.
-constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+// A natural brisk flick (a fifth to a third of the screen, in a tenth of a second or so) makes
+// one step, never two; a slow slide makes none.
+constexpr float MIN_SWIPE_DISTANCE = 0.18f;
 
 // Played once a session is over.
 constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";

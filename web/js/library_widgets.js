@@ -244,9 +244,12 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A group that leaves the keyboard's way keeps the focus it held, and gives it back.
+    // A group that leaves the keyboard's way keeps the focus it held, and gives it back (a
+    // dialog's card leaves that to the dialog).
     inertGroup: function (el, inert) {
-      if (inert && el.contains(document.activeElement)) el.tobrelFocus = document.activeElement;
+      if (inert && el.contains(document.activeElement) && !el.closest('.panel, [data-dialog]')) {
+        el.tobrelFocus = document.activeElement;
+      }
       el.inert = inert;
       if (!inert && el.tobrelFocus) {
         if (!document.activeElement || document.activeElement === document.body) TobrelWidgets.focusAfterFrame = el.tobrelFocus;
