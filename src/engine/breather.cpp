@@ -30,6 +30,8 @@ void Breather::start() {
     m_appCtrl->OnSessionCompleted.subscribe(this, [this] { onSessionCompleted(); });
     setScale(m_minScale());
     showStoredColor(m_userSettings->BreatherColor());
+    // The hub showed the breather before its colour was known: the night glow depends on it.
+    m_appCtrl->updateShowBreather();
     updateSpeeds();
 }
 
@@ -198,8 +200,42 @@ void Breather::reset() {
     setScale(m_minScale());
 }
 
+namespace {
+
+float linear(float channel) {
+    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+}
+
+// The relative luminance of a colour of the screen (its channels from 0 to 1).
+float luminance(Color c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+}  // namespace
+
+// An opacity over black scales the colour's channels as they are shown, so the luminance
+// grows with it: the largest opacity within the bound is found by halving.
+float Breather::nightOpacity(Color color) {
+    if (luminance(color) <= NIGHT_MAX_LUMINANCE) return 1.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (low + high) / 2.0f;
+        if (luminance({color.r * mid, color.g * mid, color.b * mid, 1.0f}) > NIGHT_MAX_LUMINANCE) {
+            high = mid;
+        } else {
+            low = mid;
+        }
+    }
+    return low;
+}
+
 void Breather::showBreather(bool isOn) {
-    if (breatherGroup != nullptr) breatherGroup->setAlpha(isOn ? 1.0f : 0.0f);
+    if (breatherGroup == nullptr) return;
+    const bool night = m_userSettings != nullptr && m_userSettings->NightDisplay;
+    float alpha = isOn ? 1.0f : 0.0f;
+    if (isOn && night && coloredElement != nullptr) alpha = nightOpacity(coloredElement->color());
+    breatherGroup->setAlpha(alpha);
 }
 
 void Breather::onSessionCompleted() {

@@ -26,6 +26,13 @@ public:
     static constexpr float MAX_SCALE = 450.0f;
     static constexpr float NIGHT_MIN_SCALE = 0.0f;
     static constexpr float NIGHT_MAX_SCALE = 1250.0f;
+    // In the night display the breather glows softly, whatever its colour: over the black
+    // background its light reaches at most this relative luminance (the texts over it, in
+    // the night display's grey, then keep a contrast above 4.5:1).
+    static constexpr float NIGHT_MAX_LUMINANCE = 0.02f;
+    // The opacity at which `color`, over black, has at most NIGHT_MAX_LUMINANCE (1 for a
+    // colour dark enough already).
+    static float nightOpacity(Color color);
 
     explicit Breather(Context& context);
 
@@ -49,6 +56,7 @@ public:
     std::optional<float> phaseEndTime() const;
     void updateSpeeds();
     void reset();
+    // Shown or not; in the night display at the opacity of its soft glow.
     void showBreather(bool isOn);
     float calcCurrentScale(float position) const;
     void onSessionCompleted();

@@ -56,6 +56,8 @@ void DisplayPanelController::setBreatherColor(int colorNumber) {
     AppControl* app = Singleton<AppControl>::instance(context());
     if (app == nullptr) return;
     if (breather != nullptr) breather->setColor(colorNumber);
+    // The night display's glow follows the colour's brightness.
+    app->updateShowBreather();
     setBreatherHighlight(colorNumber);
     app->userSettings().setBreatherColor(colorNumber);
 }

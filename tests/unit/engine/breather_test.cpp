@@ -1,5 +1,7 @@
 #include "engine/breather.hpp"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -188,9 +190,41 @@ TEST_F(BreatherTest, HiddenUnlessTheRecordSaysShownOrNightDisplayIsOn) {
     app().updateShowBreather();
     EXPECT_EQ(group.alpha(), 0.0f);
     app().toggleNightDisplay();
-    EXPECT_EQ(group.alpha(), 1.0f);
+    // Shown, at the night display's soft glow.
+    EXPECT_GT(group.alpha(), 0.0f);
+    EXPECT_EQ(group.alpha(), Breather::nightOpacity(widget<Image>("breatherImage").color()));
     app().toggleNightDisplay();
     EXPECT_EQ(group.alpha(), 0.0f);
+}
+
+TEST_F(BreatherTest, TheNightDisplayGlowsSoftlyInEveryColour) {
+    auto& group = widget<OpacityGroup>("breatherGroup");
+    const auto& image = widget<Image>("breatherImage");
+    app().toggleNightDisplay();
+    sim().tap("infoPanelCenterBttn");  // the night display's first use opens its page
+    const auto luminance = [](Color c, float a) {
+        const auto linear = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c.r * a) + 0.7152f * linear(c.g * a) + 0.0722f * linear(c.b * a);
+    };
+    for (int colour = 0; colour < 9; ++colour) {
+        ASSERT_TRUE(sim().tap("settingsButton"));
+        sim().tap("displayButton");
+        sim().tap("breatherSwatch" + std::to_string(colour));
+        sim().tap("settingsButton");
+        // A glow, not a dazzle: seen, and never brighter than the bound.
+        EXPECT_GT(group.alpha(), 0.05f) << colour;
+        EXPECT_LE(luminance(image.color(), group.alpha()), Breather::NIGHT_MAX_LUMINANCE + 1e-4f) << colour;
+        EXPECT_GT(luminance(image.color(), group.alpha()), Breather::NIGHT_MAX_LUMINANCE * 0.9f) << colour;
+    }
+    // The next launch glows as softly from its first frame.
+    relaunch();
+    EXPECT_EQ(widget<OpacityGroup>("breatherGroup").alpha(),
+              Breather::nightOpacity(widget<Image>("breatherImage").color()));
+    // Back in the day display the breather is fully opaque again.
+    app().toggleNightDisplay();
+    EXPECT_EQ(widget<OpacityGroup>("breatherGroup").alpha(), 1.0f);
 }
 
 // The rest of each phase is handed to the host as a motion that gives the sizes the frames

@@ -576,18 +576,19 @@ TEST_F(TobrelSimTest, TheResonanceTestPathFollowsTheTest) {
 
 TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
     const std::string frame = R"({"frames": 1})";
-    EXPECT_EQ(valueAfter(
-                  {
-                      CLOSE_WELCOME,
-                      R"({"touch": [{"pos": [540, 700], "phase": "began", "id": 0}]})",
-                      frame,
-                      R"({"touch": [{"pos": [540, 1100], "delta": [0, 400], "dt": 0.016, "phase": "moved"}]})",
-                      frame,
-                      R"({"touch": [{"pos": [540, 1100], "phase": "ended"}]})",
-                      frame,
-                  },
-                  "settings.Frequency"),
-              5.75);
+    EXPECT_EQ(
+        valueAfter(
+            {
+                CLOSE_WELCOME,
+                R"({"touch": [{"pos": [540, 700], "phase": "began", "id": 0}]})",
+                frame,
+                R"({"touch": [{"pos": [540, 1100], "delta": [0, 400], "dt": 0.016, "phase": "moved"}]})",
+                frame,
+                R"({"touch": [{"pos": [540, 1100], "phase": "ended"}]})",
+                frame,
+            },
+            "settings.Frequency"),
+        5.75);
 }
 
 TEST_F(TobrelSimTest, ASessionRunsToItsEnd) {

@@ -256,8 +256,10 @@ TEST_F(UIControllerTest, NightDisplayDuringASessionDarkensAndRestores) {
     EXPECT_EQ(background(), MainBackground::NIGHT_COLOR);
     EXPECT_FALSE(widget<Node>("breatherMin").shown());
     EXPECT_FALSE(widget<Node>("breatherMax").shown());
-    // The breather shows even though it is switched off for the day.
-    EXPECT_EQ(widget<OpacityGroup>("breatherGroup").alpha(), 1.0f);
+    // The breather shows even though it is switched off for the day, as the night's soft glow.
+    EXPECT_EQ(widget<OpacityGroup>("breatherGroup").alpha(),
+              Breather::nightOpacity(widget<Image>("breatherImage").color()));
+    EXPECT_GT(widget<OpacityGroup>("breatherGroup").alpha(), 0.0f);
     EXPECT_EQ(widget<Button>("nightDisplayButton").picture(), "night_on");
     sim().advance(2.0);
     EXPECT_GT(scale(), Breather::MAX_SCALE);  // the night range
