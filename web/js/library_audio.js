@@ -125,8 +125,10 @@ mergeInto(LibraryManager.library, {
     // moves by blocks of samples, so it lags the true time by up to one block: the offset is
     // the largest seen while the two clocks agree to a few milliseconds (it starts afresh when
     // they part, as when a test moves the page's clock).
+    // A plan's times are when the sound is to be heard: the output's latency comes off.
     contextTime: function (context, pageMilliseconds) {
-      return pageMilliseconds / 1000 + TobrelAudio.clockOffset(context);
+      var latency = (context.outputLatency || 0) + (context.baseLatency || 0);
+      return pageMilliseconds / 1000 + TobrelAudio.clockOffset(context) - latency;
     },
     bestOffset: null,
     clockOffset: function (context) {
@@ -208,6 +210,7 @@ mergeInto(LibraryManager.library, {
     // What was planned from `when` on is dropped: voices not yet started, the gain's later
     // points, and the ends of the voices under way (they sound to their clip's end again).
     cancelFrom: function (source, when, context) {
+      when = Math.max(when, context.currentTime);
       source.voices = source.voices.filter(function (voice) {
         if (voice.at < when) return true;
         voice.node.onended = null;
