@@ -127,8 +127,13 @@ mergeInto(LibraryManager.library, {
     // they part, as when a test moves the page's clock).
     // A plan's times are when the sound is to be heard: the output's latency comes off.
     contextTime: function (context, pageMilliseconds) {
+      return pageMilliseconds / 1000 + TobrelAudio.mapping(context);
+    },
+    // Context time less page time, the output's latency taken off (it is known only once the
+    // output runs: a change of it moves what is planned, as a drift of the clocks does).
+    mapping: function (context) {
       var latency = (context.outputLatency || 0) + (context.baseLatency || 0);
-      return pageMilliseconds / 1000 + TobrelAudio.clockOffset(context) - latency;
+      return TobrelAudio.clockOffset(context) - latency;
     },
     bestOffset: null,
     clockOffset: function (context) {
@@ -145,7 +150,7 @@ mergeInto(LibraryManager.library, {
     followClock: function () {
       var context = TobrelAudio.context;
       if (!context || context.state !== 'running') return;
-      var offset = TobrelAudio.clockOffset(context);
+      var offset = TobrelAudio.mapping(context);
       if (TobrelAudio.mappedOffset === null) TobrelAudio.mappedOffset = offset;
       if (Math.abs(offset - TobrelAudio.mappedOffset) < 0.002) return;
       TobrelAudio.mappedOffset = offset;

@@ -31,7 +31,7 @@ import { fileURLToPath } from 'node:url';
 import { installStrap } from '../support/bluetooth.mjs';
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
-import { onsetErrors, screenOffSession, stampOnsets } from './screen-off.mjs';
+import { ONSETS_PATH, ONSETS_PROCESSOR, onsetErrors, screenOffSession, stampOnsets } from './screen-off.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
@@ -477,6 +477,9 @@ async function screenOff(browser, server, phase) {
   const tab = session.page;
   await tab.addInitScript(stampFirstFrame);
   await tab.addInitScript(stampOnsets);
+  await session.context.route(server.url(ONSETS_PATH), (route) =>
+    route.fulfill({ body: ONSETS_PROCESSOR, contentType: 'text/javascript' }),
+  );
   await tab.goto(server.url('/'), { waitUntil: 'load' });
   const stamped = await screenOffSession(tab, {
     minutes: SCREEN_OFF_MINUTES,
@@ -486,11 +489,16 @@ async function screenOff(browser, server, phase) {
     start: (page) => page.locator('[data-widget="startBttn"]').tap(),
   });
   await session.context.close();
-  const guidance = stamped.filter((o) => o.source !== stamped.at(-1).source);
+  if (stamped.length < 3) throw new Error(`the audio thread stamped ${stamped.length} onsets`);
+  // The two guidance sources sound first; the end-of-session source last, once.
+  const byTime = [...stamped].sort((a, b) => a.time - b.time);
+  const guides = [...new Set(byTime.map((o) => o.source))].slice(0, 2);
+  const guidance = byTime.filter((o) => guides.includes(o.source));
+  const ending = byTime.filter((o) => !guides.includes(o.source)).at(-1);
   const count = Math.round((SCREEN_OFF_MINUTES * 60) / phase);
   const { origin, errors, firstLate } = onsetErrors(guidance, phase, count);
   // The end sound follows the last clip's fade from the session's end: 0.8 of the soft tone's 1.5 s.
-  const end = (stamped.at(-1).time - (origin + SCREEN_OFF_MINUTES * 60 + 0.8 * 1.5)) * 1000;
+  const end = ending ? (ending.time - (origin + SCREEN_OFF_MINUTES * 60 + 0.8 * 1.5)) * 1000 : NaN;
   return { onsets: stamped.length, errors, firstLate, end };
 }
 

@@ -4,9 +4,10 @@
 // main thread does meanwhile (it may be blocked: the messages wait, their times do not move).
 // Real time: this measures, it does not test.
 
-// Runs in the page before the app.
-export function stampOnsets() {
-  const PROCESSOR = `
+// The worklet's module, which the page loads from its own origin (its security policy allows
+// no other script): the harness answers ONSETS_PATH with it.
+export const ONSETS_PATH = '/bench-onsets.js';
+export const ONSETS_PROCESSOR = `
     class Onsets extends AudioWorkletProcessor {
       constructor() {
         super();
@@ -19,7 +20,7 @@ export function stampOnsets() {
           return true;
         }
         for (let i = 0; i < samples.length; i++) {
-          if (Math.abs(samples[i]) > 1e-3) {
+          if (Math.abs(samples[i]) > 1e-5) {
             if (this.quiet > 0.3 * sampleRate) this.port.postMessage(currentTime + i / sampleRate);
             this.quiet = 0;
           } else {
@@ -30,16 +31,17 @@ export function stampOnsets() {
       }
     }
     registerProcessor('tobrel-onsets', Onsets);`;
+
+// Runs in the page before the app.
+export function stampOnsets() {
+
   const { AudioNode, AudioDestinationNode } = window;
   const connect = AudioNode.prototype.connect;
   const modules = new Map();
   const tapped = new Set();
   window.__onsets = [];
   const moduleOf = (context) => {
-    if (!modules.has(context)) {
-      const url = URL.createObjectURL(new window.Blob([PROCESSOR], { type: 'application/javascript' }));
-      modules.set(context, context.audioWorklet.addModule(url));
-    }
+    if (!modules.has(context)) modules.set(context, context.audioWorklet.addModule('/bench-onsets.js'));
     return modules.get(context);
   };
   AudioNode.prototype.connect = function (target, ...rest) {
@@ -91,7 +93,8 @@ export function onsetErrors(onsets, phase, count) {
 // phases and of the end sound against the ideal schedule.
 export async function screenOffSession(tab, { minutes, blockSeconds, blocks, enable, start }) {
   await enable(tab);
-  for (let m = 5; m < minutes; m++) await tab.keyboard.press('ArrowRight');
+  // From the first launch's five minutes, a minute a step.
+  for (let m = 5; m !== minutes; m += minutes > m ? 1 : -1) await tab.keyboard.press(minutes > m ? 'ArrowRight' : 'ArrowLeft');
   await start(tab);
   await hide(tab);
   const seconds = minutes * 60;
