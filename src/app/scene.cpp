@@ -23,6 +23,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "platform/toolkit/trace.hpp"
 #include "text/accessible_names.hpp"
+#include "text/announcer.hpp"
 #include "text/gui_text_localize.hpp"
 #include "text/info_panel_controller.hpp"
 #include "text/text_panel_controller.hpp"
@@ -115,7 +116,7 @@ T& addComponent(ComponentRegistry& components, Context& context, const std::stri
     return components.add(std::make_unique<T>(context), objectName);
 }
 
-// A text panel's widgets, named PREFIX + "Group", "Scroll", "Text" and, for each button
+// A text panel's widgets, named PREFIX + "Group", "Scroll", "Title", "Text" and, for each button
 // position given, PREFIX + "LeftBttn" (and its label PREFIX + "LeftBttnText")...
 void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::string& prefix,
                     std::initializer_list<ButtonPosition> buttons) {
@@ -128,6 +129,7 @@ void buildTextPanel(WidgetRegistry& w, TextPanelController& panel, const std::st
     panel.infoPanelGroup = &group;
     panel.panelAnimator = &root;
     panel.scrollViewRect = &w.add<ScrollView>(prefix + "Scroll");
+    panel.titleText = &w.add<Label>(prefix + "Title");
     panel.infoPanelText = &w.add<Label>(prefix + "Text");
     for (ButtonPosition position : buttons) {
         const char* side = position == ButtonPosition::Left     ? "LeftBttn"
@@ -353,6 +355,8 @@ void Scene::build() {
     auto& unlockSlider = addComponent<UnlockSlider>(c, ctx, "UnlockSlider");
     auto& unlockLabelText = addComponent<GUITextLocalize>(c, ctx, "UnlockLabel");
     auto& accessible = addComponent<AccessibleNames>(c, ctx, "AccessibleNames");
+    auto& announcer = addComponent<Announcer>(c, ctx, "Announcer");
+    announcer.announcement = &w.add<Label>("announcement");
     auto& messageBox = addComponent<MessageBox>(c, ctx, "MessageBox");
     auto& helpLayer = addComponent<HelpLayer>(c, ctx, "HelpLayer");
     auto& infoPanel = addComponent<InfoPanelController>(c, ctx, "InfoPanel");
@@ -378,7 +382,9 @@ void Scene::build() {
     messageBox.messageText = &messageText;
 
     for (const char* overlay : {"normalHelpOverlay", "targetHelpOverlay", "advancedHelpOverlay"}) {
-        w.add<OpacityGroup>(overlay).setAlpha(0.0f);
+        auto& group = w.add<OpacityGroup>(overlay);
+        group.setAlpha(0.0f);
+        group.setShown(false);
     }
     helpLayer.normalOverlay = w.find<OpacityGroup>("normalHelpOverlay");
     helpLayer.targetOverlay = w.find<OpacityGroup>("targetHelpOverlay");
@@ -577,6 +583,7 @@ void Scene::build() {
     app.appPage = outbound::APP_PAGE;
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
+    app.announcer = &announcer;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
@@ -761,13 +768,13 @@ void Scene::build() {
         {&helpButton, "a11y_help"},
         {&quitButton, "a11y_quit"},
         {&vibrationButton, "a11y_vibration"},
+        {&audioSwitchButton, "a11y_sound"},
         {&unlockSliderWidget, "a11y_unlock"},
         {&breatherGroup, "a11y_breather"},
         {&progressBar, "a11y_progress"},
         {&helpLayerButton, "a11y_help_layer"},
         {&modeSelectorNode, "a11y_mode"},
         {&helpLayerFullScreenButton, "a11y_close"},
-        {&messageBoxButton, "a11y_message"},
         {&emailButton, "a11y_email"},
         {&facebookButton, "a11y_facebook"},
         {&twitterButton, "a11y_twitter"},
@@ -887,6 +894,7 @@ void Scene::build() {
                     &topHUD,
                     &freqDispl,
                     &accessible,
+                    &announcer,
                     &startCtrl,
                     &unlockLabelText,
                     &audioSwitch,
@@ -906,8 +914,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
     m_updateOrder = {&app,       &audioMgr,     &phaseWord,    &screenOffRow, &nowPlaying,
                      &infoPanel, &privacyPanel, &journalPanel, &heart,        &resonanceTest};
-    // The resonance test first: the save on going to the background keeps the user's rhythm.
-    m_backgroundOrder = {&resonanceTest, &app, &audioMgr, &startCtrl};
+    // The resonance test after the hub: it saves the settings once more, with the user's rhythm.
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl, &resonanceTest};
     m_appControl = &app;
     m_breather = &breather;
     m_modeSelector = &modeSelector;

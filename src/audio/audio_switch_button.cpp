@@ -4,7 +4,6 @@
 #include "engine/app_control.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
-#include "text/lang.hpp"
 #include "ui/message_box.hpp"
 
 namespace tobrel {
@@ -23,10 +22,7 @@ void AudioSwitchButton::update() {
 void AudioSwitchButton::setIcon() {
     if (button == nullptr) return;
     button->setPicture(m_audioIsOn ? soundOnIcon : soundOffIcon);
-    // The name says what the icon shows.
-    if (const Lang* lang = Singleton<Lang>::instance(context())) {
-        button->setAccessibleName(lang->getString(m_audioIsOn ? "a11y_sound_on" : "a11y_sound_off"));
-    }
+    button->setPressed(m_audioIsOn);
 }
 
 void AudioSwitchButton::OnClick() {

@@ -253,8 +253,15 @@ std::optional<float> AppControl::wakeTime() const {
     if (m_timerState != TimerState::Running || !sessionRestsUntilWake()) return m_saveDueTime;
     const float clock = context().host.clock.time();
     const float elapsed = m_sessionTotalElapsedTime;
-    float wake = std::min(*breather->phaseEndTime(), clock + (sessionLength() - elapsed));
-    if (topHUDCtrl->counterShown()) wake = std::min(wake, clock + (std::floor(elapsed) + 1.0f - elapsed));
+    // The phase ends in the first frame whose position passes its end: a sum of frame times,
+    // which may get there a hair before the motion's end, a division, says.
+    float wake = std::min(*breather->phaseEndTime() - PHASE_END_MARGIN, clock + (sessionLength() - elapsed));
+    if (topHUDCtrl->counterShown()) {
+        // The counter (and the bar's words) turn to the next second half a millisecond early:
+        // it shows whole milliseconds.
+        const float nextSecond = static_cast<float>(wholeSecondsOf(elapsed) + 1) - 0.0005f;
+        wake = std::min(wake, clock + (nextSecond - elapsed));
+    }
     if (!m_uiDimmed && dimAllowed()) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
     if (m_saveDueTime) wake = std::min(wake, *m_saveDueTime);
     return wake;

@@ -15,6 +15,7 @@
 
 namespace tobrel {
 
+class Announcer;
 class AudioManager;
 class BottomHUDController;
 class Breather;
@@ -39,6 +40,8 @@ class AppControl : public Component {
 public:
     static constexpr const char* TYPE_NAME = "AppControl";
     static constexpr float TIME_BEFORE_DIM = 5.0f;
+    // How much earlier than its motion's end a phase may end (seconds).
+    static constexpr float PHASE_END_MARGIN = 0.002f;
     static constexpr const char* VERSION_NUMBER = "Tobrel 3.2";
     static constexpr const char* USER_SETTINGS_FILE_NAME = "UserSettings.xml";
     // Launches before the first review request, and the period of the repeated request.
@@ -66,6 +69,8 @@ public:
     Node* lockScreen = nullptr;
     InfoPanelController* infoPanelCtrl = nullptr;
     TextPanelController* privacyPanel = nullptr;
+    // Tells a screen reader each settled step of a swipe, a key or the wheel.
+    Announcer* announcer = nullptr;
     HelpLayer* helpLayer = nullptr;
     MessageBox* messageBox = nullptr;
     // Told when a session begins and ends, to keep it.

@@ -6,6 +6,7 @@
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
+#include "text/spoken_time.hpp"
 
 namespace tobrel {
 
@@ -17,6 +18,11 @@ void show(Label* label, bool shown) {
 
 void write(Label* label, const std::string& text) {
     if (label != nullptr) label->setText(text);
+}
+
+// What a screen reader says for a value whose text it would misread ("", the text itself).
+void speak(Label* label, const std::string& words) {
+    if (label != nullptr) label->setAccessibleName(words);
 }
 
 }  // namespace
@@ -89,16 +95,24 @@ void FrequencyDisplaysController::update() {
         case Mode::Advanced:
             write(leftText, secondsText(s.InhDuration()));
             write(rightText, secondsText(s.ExhDuration()));
+            if (m_lang != nullptr) {
+                speak(leftText, spokenSeconds(*m_lang, s.InhDuration()));
+                speak(rightText, spokenSeconds(*m_lang, s.ExhDuration()));
+            }
             write(centerLabelText,
                   frequencyText(60.0f / (s.InhDuration() + s.ExhDuration())) + " " + getString("freqlabel"));
             break;
         case Mode::Target:
             write(leftText, frequencyText(s.Frequency()));
             write(rightText, frequencyText(s.TargetFrequency()));
+            speak(leftText, "");
+            speak(rightText, "");
+            speak(centerText, getString("a11y_to"));
             break;
         case Mode::Normal:
         case Mode::Yoga:
             write(centerText, frequencyText(s.Frequency()));
+            speak(centerText, "");
             break;
     }
 }

@@ -21,7 +21,9 @@ void VibrationSwitchButton::SwitchIcon() {
 }
 
 void VibrationSwitchButton::setIcon() {
-    if (button != nullptr) button->setPicture(m_vibrateIsOn ? vibrationOnIcon : vibrationOffIcon);
+    if (button == nullptr) return;
+    button->setPicture(m_vibrateIsOn ? vibrationOnIcon : vibrationOffIcon);
+    button->setPressed(m_vibrateIsOn);
 }
 
 }  // namespace tobrel

@@ -52,33 +52,31 @@ std::optional<float> ResonanceTest::blockRate() const {
     return RATES[std::size_t(*b)];
 }
 
-// Going to the background saves the settings (a tab may never come back): while a test runs, the
-// record holds the user's own rhythm for that save, and the block's again at the next frame.
+// Going to the background saves the settings (a tab may never come back), the block's rhythm
+// with them: while a test runs they are saved once more, with the user's own rhythm, which the
+// record then gives back to the block at once.
 void ResonanceTest::onBackground() {
     if (appControl == nullptr || (m_state != ResonanceState::Running && m_state != ResonanceState::Pause))
         return;
     UserSettings& s = appControl->userSettings();
-    s.setFrequency(m_user.frequency);
-    s.setRatioSliderPosition(m_user.ratio);
-    s.setDuration(m_user.duration);
-    s.setMode(m_user.mode);
-    m_recordHoldsUser = true;
+    const Rhythm block{s.mode(), s.Frequency(), s.RatioSliderPosition(), s.Duration()};
+    putRhythm(m_user);
+    appControl->saveUserSettings();
+    putRhythm(block);
+}
+
+// The rhythm's values in the record, with nothing else following them: for a save only.
+void ResonanceTest::putRhythm(const Rhythm& rhythm) {
+    UserSettings& s = appControl->userSettings();
+    s.setMode(rhythm.mode);
+    s.setFrequency(rhythm.frequency);
+    s.setRatioSliderPosition(rhythm.ratio);
+    s.setDuration(rhythm.duration);
 }
 
 // A block ends with its session; the user's stop ends the whole test.
 void ResonanceTest::update() {
     if (appControl == nullptr) return;
-    if (m_recordHoldsUser) {
-        m_recordHoldsUser = false;
-        UserSettings& s = appControl->userSettings();
-        if (s.mode() == Mode::Advanced || s.mode() == Mode::Target) s.setMode(Mode::Normal);
-        if (m_state == ResonanceState::Pause) {
-            s.setFrequency(RATES[std::size_t(m_block - 1)]);
-            s.setRatioSliderPosition(EQUAL_SPLIT_POSITION);
-            s.setDuration(BLOCK_SECONDS);
-            appControl->settingsChanged();
-        }
-    }
     const TimerState timer = appControl->timerState();
     if (m_state == ResonanceState::Running) {
         keepBlockRhythm();

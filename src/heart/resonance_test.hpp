@@ -72,7 +72,7 @@ public:
     bool hasResult() const { return m_result.best.has_value() || !m_result.blocks.empty(); }
 
 private:
-    struct UserRhythm {
+    struct Rhythm {
         Mode mode = Mode::Normal;
         float frequency = 0.0f;
         int ratio = 0;
@@ -80,6 +80,7 @@ private:
     };
     void beginBlock();
     void keepBlockRhythm();
+    void putRhythm(const Rhythm& rhythm);
     void endBlock();
     void finish();
     void abandon();
@@ -91,7 +92,7 @@ private:
     ResonanceState m_state = ResonanceState::Idle;
     int m_block = 0;
     float m_blockStart = 0.0f;
-    UserRhythm m_user;
+    Rhythm m_user;
     ResonanceResult m_result;
     ResonanceResult m_kept;
     bool m_recordHoldsUser = false;  // the record holds the user's rhythm for a save  // the result on the

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app_control.hpp"
+#include "text/announcer.hpp"
 #include "ui/start_button_controller.hpp"
 
 namespace tobrel {
@@ -112,6 +113,7 @@ void SwipeRecognizer::verticalStep(int touches, bool up) {
         up ? s.incrementTargetFrequency() : s.decrementTargetFrequency();
         m_app.updateTargetModeParams();
     }
+    if (m_app.announcer != nullptr) m_app.announcer->stepped(SwipeDirection::Vertical, touches);
 }
 
 void SwipeRecognizer::horizontalStep(int touches, bool right) {
@@ -130,6 +132,7 @@ void SwipeRecognizer::horizontalStep(int touches, bool right) {
     } else if (e < static_cast<float>(s.Duration())) {
         s.decrementDuration(e);
     }
+    if (m_app.announcer != nullptr) m_app.announcer->stepped(SwipeDirection::Horizontal, touches);
 }
 
 void SwipeRecognizer::completionCheck() {

@@ -193,23 +193,25 @@ void tobrel_web_visibility(int visible) {
 }
 
 void tobrel_web_media_action(int action) {
-    if (scene() != nullptr && scene()->appControl() != nullptr) {
-        scene()->appControl()->mediaAction(action == 0   ? tobrel::MediaAction::Play
-                                           : action == 1 ? tobrel::MediaAction::Pause
-                                                         : tobrel::MediaAction::Stop);
+    const HostEvent event;
+    if (event.scene() != nullptr && event.scene()->appControl() != nullptr) {
+        event.scene()->appControl()->mediaAction(action == 0   ? tobrel::MediaAction::Play
+                                                 : action == 1 ? tobrel::MediaAction::Pause
+                                                               : tobrel::MediaAction::Stop);
     }
-    tobrel_js_frame_request();
 }
 
 void tobrel_web_audio_taken() {
-    if (scene() != nullptr && scene()->appControl() != nullptr) scene()->appControl()->audioOutputTaken();
-    tobrel_js_frame_request();
+    const HostEvent event;
+    if (event.scene() != nullptr && event.scene()->appControl() != nullptr) {
+        event.scene()->appControl()->audioOutputTaken();
+    }
 }
 
+// The player plans again with the clip's length, at the next frame.
 void tobrel_web_clip_decoded(int clip, double seconds) {
+    const HostEvent event;
     app().host.resources.clipDecoded(clip, static_cast<float>(seconds));
-    // The player plans again with the clip's length.
-    tobrel_js_frame_request();
 }
 
 void tobrel_web_resize() {

@@ -193,15 +193,27 @@ std::string formatGeneral(float value, char decimalSeparator) {
     return out + d.digits.substr(0, point) + decimalSeparator + d.digits.substr(point);
 }
 
-std::string secondsToMinSecString(float secs) {
-    // Whole milliseconds, halves to even, in double precision; a time that is no time, or
-    // below zero, reads as zero, and one beyond a trillion seconds as that much, so the
-    // conversion to an integer always has a value to give.
+namespace {
+
+// Whole milliseconds, halves to even, in double precision; a time that is no time, or below
+// zero, reads as zero, and one beyond a trillion seconds as that much, so the conversion to an
+// integer always has a value to give.
+long long wholeMillisecondsOf(float secs) {
     constexpr double MAX_MILLISECONDS = 1e15;
     const double ms = std::isnan(secs) ? 0.0
                                        : std::clamp(std::nearbyint(static_cast<double>(secs) * 1000.0), 0.0,
                                                     MAX_MILLISECONDS);
-    const auto total = static_cast<long long>(ms);
+    return static_cast<long long>(ms);
+}
+
+}  // namespace
+
+long long wholeSecondsOf(float secs) {
+    return wholeMillisecondsOf(secs) / 1000;
+}
+
+std::string secondsToMinSecString(float secs) {
+    const long long total = wholeMillisecondsOf(secs);
     const long long hours = total / 3600000;
     const long long minutes = (total / 60000) % 60;
     const long long seconds = (total / 1000) % 60;

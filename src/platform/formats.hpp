@@ -19,6 +19,8 @@ std::string formatGeneral(float value, char decimalSeparator = '.');
 // Minutes and seconds, two digits each ("05:00"); from one hour on, the hours before them
 // ("1:01:40"). Fractions of a second are cut, except within half a millisecond of the next.
 std::string secondsToMinSecString(float secs);
+// The whole seconds that secondsToMinSecString shows for `secs` (from whole milliseconds).
+long long wholeSecondsOf(float secs);
 
 // Parse a number written with a point (XML white space around it and a leading '+' allowed);
 // false if the text is not one. parseFloat also reads "nan" and "inf": callers check.

@@ -1,5 +1,6 @@
 #include "text/spoken_time.hpp"
 
+#include "platform/formats.hpp"
 #include "text/lang.hpp"
 #include "text/text_format.hpp"
 
@@ -16,6 +17,20 @@ std::string spokenTime(const Lang& lang, int seconds) {
         text += countText(lang, rest, "a11y_second", "a11y_seconds");
     }
     return text;
+}
+
+std::string spokenSeconds(const Lang& lang, float seconds) {
+    const bool french = lang.currentLanguage() == SupportedLanguage::French;
+    // French counts below two in the singular, English only one itself.
+    const bool singular = french ? seconds < 2.0f : seconds == 1.0f;
+    return fillPlaceholder(lang.getString(singular ? "a11y_second" : "a11y_seconds"), 0,
+                           formatGeneral(seconds, lang.decimalSeparator()));
+}
+
+std::string spokenLengthWithSteady(const Lang& lang, int rampSeconds, int steadySeconds) {
+    return fillPlaceholder(
+        fillPlaceholder(lang.getString("a11y_length_with_steady"), 0, spokenTime(lang, rampSeconds)), 1,
+        spokenTime(lang, steadySeconds));
 }
 
 std::string sessionCompleteMessage(const Lang& lang, int seconds) {

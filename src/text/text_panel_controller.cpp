@@ -97,7 +97,18 @@ void TextPanelController::loadText(const std::string& textName) {
     m_textName = textName;
     m_showTop = true;
     const Lang* lang = Singleton<Lang>::instance(context());
-    if (infoPanelText != nullptr && lang != nullptr) infoPanelText->setText(lang->getText(textName));
+    if (lang == nullptr) return;
+    const std::string text = lang->getText(textName);
+    if (titleText == nullptr) {
+        if (infoPanelText != nullptr) infoPanelText->setText(text);
+        return;
+    }
+    const std::size_t end = text.find('\n');
+    titleText->setText(text.substr(0, end));
+    // The blank lines between the title and the first paragraph belong to neither.
+    std::size_t body = end == std::string::npos ? text.size() : end;
+    while (body < text.size() && text[body] == '\n') ++body;
+    if (infoPanelText != nullptr) infoPanelText->setText(text.substr(body));
 }
 
 std::string TextPanelController::getString(const std::string& id) {

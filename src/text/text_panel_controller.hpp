@@ -35,6 +35,8 @@ public:
     ScrollView* scrollViewRect = nullptr;
     OpacityGroup* infoPanelGroup = nullptr;
     Animator* panelAnimator = nullptr;
+    // The page's first line, its title (the panel's name), and the rest of the page.
+    Label* titleText = nullptr;
     Label* infoPanelText = nullptr;
     PanelButton rightBttn;
     PanelButton centerBttn;

@@ -31,12 +31,18 @@ void HelpLayer::update() {
         case Mode::Yoga:
             break;
     }
-    if (overlay != nullptr) overlay->setAlpha(1.0f);
+    if (overlay == nullptr) return;
+    overlay->setAlpha(1.0f);
+    overlay->setShown(true);
 }
 
+// The overlays of the other modes are put away, not only transparent: a screen reader
+// reads the current mode's captions alone.
 void HelpLayer::hideAll() {
     for (OpacityGroup* overlay : {normalOverlay, targetOverlay, advancedOverlay}) {
-        if (overlay != nullptr) overlay->setAlpha(0.0f);
+        if (overlay == nullptr) continue;
+        overlay->setAlpha(0.0f);
+        overlay->setShown(false);
     }
 }
 

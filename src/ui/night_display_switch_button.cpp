@@ -21,7 +21,9 @@ void NightDisplaySwitchButton::SwitchIcon() {
 }
 
 void NightDisplaySwitchButton::setIcon() {
-    if (button != nullptr) button->setPicture(m_nightDisplayIsOn ? onPicture : offPicture);
+    if (button == nullptr) return;
+    button->setPicture(m_nightDisplayIsOn ? onPicture : offPicture);
+    button->setPressed(m_nightDisplayIsOn);
 }
 
 }  // namespace tobrel

@@ -6,6 +6,7 @@
 #include "engine/app_control.hpp"
 #include "engine/utilities.hpp"
 #include "platform/context.hpp"
+#include "platform/formats.hpp"
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
@@ -37,7 +38,7 @@ void TopHUDController::start() {
         progressBar->setValueWithoutNotify(0.0f);
     }
     showSteadyPart(duration, steady);
-    if (durationText != nullptr) durationText->setText(Utilities::secondsToMinSecString(duration));
+    showDuration(m_userSettings->Duration(), std::nullopt);
     if (counterText != nullptr) counterText->setText("00:00");
     // Where the application cannot end itself (a browser tab), no quit control is offered.
     const System& system = context().host.system;
@@ -58,11 +59,23 @@ void TopHUDController::updateDurations(float elapsedTime) {
     const auto steady = static_cast<float>(m_userSettings->SteadyDuration());
     if (progressBar != nullptr) progressBar->setRange(0.0f, target ? duration + steady : duration);
     showSteadyPart(duration, steady);
-    std::string text = Utilities::secondsToMinSecString(duration);
-    if (target) text += "\n+" + Utilities::secondsToMinSecString(steady);
-    // The label is rewritten only when its text changes.
-    if (durationText != nullptr) durationText->setText(text);
+    showDuration(m_userSettings->Duration(),
+                 target ? std::optional<int>(m_userSettings->SteadyDuration()) : std::nullopt);
     update(elapsedTime);
+}
+
+// The session's length, and in Target mode its steady part under it ("+01:00"), with the words
+// a screen reader says for them ("5 minutes, plus 1 minute steady").
+void TopHUDController::showDuration(int duration, std::optional<int> steady) {
+    if (durationText == nullptr) return;
+    std::string text = Utilities::secondsToMinSecString(static_cast<float>(duration));
+    if (steady) text += "\n+" + Utilities::secondsToMinSecString(static_cast<float>(*steady));
+    // The label is rewritten only when its text changes.
+    durationText->setText(text);
+    const Lang* lang = Singleton<Lang>::instance(context());
+    if (lang == nullptr) return;
+    durationText->setAccessibleName(steady ? spokenLengthWithSteady(*lang, duration, *steady)
+                                           : spokenTime(*lang, duration));
 }
 
 void TopHUDController::update(float elapsedTime) {
@@ -101,7 +114,9 @@ bool TopHUDController::showsElapsed(float elapsedTime) const {
 
 void TopHUDController::speakProgress(float elapsedTime) {
     if (progressBar == nullptr) return;
-    const int elapsed = static_cast<int>(std::floor(std::clamp(elapsedTime, 0.0f, progressBar->maxValue())));
+    // The counter's own whole seconds, so that the words change with the counter.
+    const auto elapsed = static_cast<int>(
+        wholeSecondsOf(std::clamp(elapsedTime, 0.0f, std::max(progressBar->maxValue(), 0.0f))));
     const int total = static_cast<int>(std::lround(progressBar->maxValue()));
     if (elapsed == m_spokenElapsed && total == m_spokenTotal) return;
     const Lang* lang = Singleton<Lang>::instance(context());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/component.hpp"
 
 namespace tobrel {
@@ -46,6 +48,8 @@ public:
 private:
     bool takeUserSettings();
     void showSteadyPart(float duration, float steady);
+    // Whole seconds, as the settings hold them.
+    void showDuration(int duration, std::optional<int> steady);
     // The bar's value for assistive technology, rewritten when a whole second or the total
     // changes.
     void speakProgress(float elapsedTime);

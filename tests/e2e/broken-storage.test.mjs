@@ -83,6 +83,23 @@ test('a removeItem that throws while IndexedDB is written lets every later save 
   assert.deepEqual(app.consoleErrors, []);
 });
 
+// In the page, before the app: IndexedDB refuses to open.
+function noIndexedDB() {
+  IDBFactory.prototype.open = () => {
+    throw new DOMException('The user denied permission to access the database', 'SecurityError');
+  };
+}
+
+test('without IndexedDB the journal in localStorage keeps the settings, and nothing needs saying', async () => {
+  const app = await suite.open({ initScripts: [noIndexedDB] });
+  assert.equal(await app.text('messageText'), '');
+  await swipeAndHide(app, 'up');
+  await app.reload();
+  assert.equal(await app.text('centerText'), '5.75');
+  assert.equal(await app.text('messageText'), '');
+  assert.deepEqual(app.consoleErrors, []);
+});
+
 test('with no store at all the app starts and says once that the settings cannot be kept', async () => {
   const app = await suite.open({ initScripts: [noStorageAtAll] });
   const said = 'In this browser mode your settings cannot be kept once the page is closed.';

@@ -193,10 +193,12 @@ async function tabStops(app) {
   return stops;
 }
 
-// Until the settings sheet has stopped moving (its slides are transitions on the real clock).
+// Until the dialogs have stopped moving (their slides and fades run on the real clock).
 const settingsSettled = (app) =>
   app.page.waitForFunction(() =>
-    document.getAnimations().every((a) => a.playState !== 'running' || !a.effect?.target?.closest?.('.settings')),
+    document
+      .getAnimations()
+      .every((a) => a.playState !== 'running' || !a.effect?.target?.closest?.('.settings, .panel')),
   );
 
 for (const [size, viewport] of [
@@ -212,6 +214,21 @@ for (const [size, viewport] of [
     assert.ok(main.some((s) => s.name === 'startBttn'), JSON.stringify(main));
     assert.deepEqual(main.filter((s) => !s.seen), [], 'main screen');
     assert.equal(main.some((s) => s.name === 'messageBoxButton'), false, 'the hidden toast');
+
+    // Over the main screen: a text page with the maker's addresses, and the gesture guide.
+    for (const [opener, closer] of [
+      ['infoPanelButton', 'infoPanelCenterBttn'],
+      ['helpLayerButton', 'helpLayerFullScreenButton'],
+    ]) {
+      await app.tap(opener);
+      await app.advance(500);
+      await settingsSettled(app);
+      const stops = await tabStops(app);
+      assert.ok(stops.length > 0, opener);
+      assert.deepEqual(stops.filter((s) => !s.seen), [], opener);
+      await app.tap(closer);
+      await app.advance(500);
+    }
 
     await app.tap('settingsButton');
     await app.advance(400);

@@ -37,7 +37,7 @@ test('the four modes, each help page once, and the rhythm display following', as
     const page = helpPages[mode];
     assert.equal(await app.panelOpen('infoPanel'), page !== null, mode);
     if (page) {
-      assert.ok((await app.text('infoPanelText')).startsWith(page));
+      assert.ok((await app.text('infoPanelTitle')).startsWith(page));
       await app.tap('infoPanelCenterBttn');
     }
     await app.advance(1200);

@@ -16,7 +16,7 @@ for (const [locale, language, title] of [
   test(`a first launch in ${language} greets with the welcome, once`, async () => {
     const app = await suite.open({ locale, keepWelcome: true });
     assert.equal(await app.panelOpen('infoPanel'), true);
-    assert.ok((await app.text('infoPanelText')).startsWith(title));
+    assert.ok((await app.text('infoPanelTitle')).startsWith(title));
     assert.equal(await app.text('infoPanelCenterBttnText'), stringOf(language, 'ok'));
     assert.equal(await app.widget('infoPanelLeftBttn').isDisabled(), true);
     // The page is a dialog: it has the focus, and the screen behind it is out of reach.
@@ -39,11 +39,11 @@ test('the help reads page by page, and Escape closes it back to its button', asy
   await app.page.keyboard.press('Enter');
   await app.advance(16);
   assert.equal(await app.panelOpen('infoPanel'), true);
-  assert.ok((await app.text('infoPanelText')).startsWith('Help 1 of 4'));
+  assert.ok((await app.text('infoPanelTitle')).startsWith('Help 1 of 4'));
   assert.equal(await app.widget('infoPanelLeftBttn').isDisabled(), true);
   for (const page of [2, 3, 4]) {
     await app.tap('infoPanelRightBttn');
-    assert.ok((await app.text('infoPanelText')).startsWith(`Help ${page} of 4`));
+    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
   }
   assert.equal(await app.widget('infoPanelRightBttn').isDisabled(), true);
   assert.equal(await app.text('infoPanelLeftBttnText'), 'Back');
@@ -54,7 +54,7 @@ test('the help reads page by page, and Escape closes it back to its button', asy
   assert.equal(await app.focusedWidget(), 'helpButton');
   // Opened again, the help is where the user left it.
   await app.tap('helpButton');
-  assert.ok((await app.text('infoPanelText')).startsWith('Help 4 of 4'));
+  assert.ok((await app.text('infoPanelTitle')).startsWith('Help 4 of 4'));
 });
 
 test("the browser's back (a phone's back gesture) closes a page, not the app", async () => {
@@ -133,7 +133,7 @@ test('every help page opens at its top, however far the user scrolled the one be
     await toBottom();
     await app.tap('infoPanelRightBttn');
     await app.advance(300);
-    assert.ok((await app.text('infoPanelText')).startsWith(`Help ${page} of 4`));
+    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
     assert.equal(await atTop(), 0, `page ${page}`);
   }
   // Closed at the bottom of its last page, the help opens again at that page's top.
@@ -148,7 +148,7 @@ test('the first launch after an update shows the news, once', async () => {
   const app = await suite.open();
   await app.reloadWithStoredFileEdited('UserSettings.xml', '<VersionNumber>Tobrel 3.2<', '<VersionNumber>Tobrel 3.1<');
   assert.equal(await app.panelOpen('infoPanel'), true);
-  assert.ok((await app.text('infoPanelText')).startsWith('What is new in Tobrel 3.2'));
+  assert.ok((await app.text('infoPanelTitle')).startsWith('What is new in Tobrel 3.2'));
   await app.tap('infoPanelCenterBttn');
   await app.hide();
   await app.reload();

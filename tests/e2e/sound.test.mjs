@@ -35,14 +35,14 @@ test('a session sounds within 200 ms of the first press, and the pause silences 
 test('the sound button silences a running session and brings the sound back', async () => {
   const app = await open();
   const button = app.widget('audioSwitchButton');
-  assert.equal(await button.getAttribute('aria-label'), 'Sound on');
+  assert.equal(await button.getAttribute('aria-pressed'), 'true');
   await app.tap('startBttn');
   await app.advance(300);
   assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null);
 
   await app.tap('audioSwitchButton');
   assert.match(await button.locator('img').getAttribute('src'), /sound_off/);
-  assert.equal(await button.getAttribute('aria-label'), 'Sound off');
+  assert.equal(await button.getAttribute('aria-pressed'), 'false');
   await app.advance(500);
   assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 800 }), null, 'sound off leaves sound');
 

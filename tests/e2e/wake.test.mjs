@@ -1,5 +1,6 @@
 // The frame loop sleeps at rest, and every host event that reaches the core wakes it, so that
-// what the event changed shows at once: a share's outcome, a decoded clip.
+// what the event changed shows at once: a share's outcome, a decoded clip, a storage answer
+// (another tab's save), a media event (an action of the system's media controls).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -78,4 +79,35 @@ test('a clip decoded while the loop sleeps wakes it', async () => {
   await expectAsleep(app);
   await app.page.evaluate(() => window.releaseClips());
   assert.equal(await woke(app), true);
+});
+
+test("another tab's save, heard while this tab's loop sleeps, shows at its next frame", async () => {
+  const first = await suite.open();
+  const second = await first.openTab();
+  await second.page.bringToFront();
+  await expectAsleep(second);
+  await first.page.bringToFront();
+  await first.swipe('up');
+  await first.hide(); // going to the background saves
+  assert.equal(await woke(second), true);
+  await second.page.bringToFront();
+  await second.advance(16);
+  assert.equal(await second.text('centerText'), '5.75');
+});
+
+// Keeps the handlers the page gives the system's media controls (the lock screen's play...).
+function keepMediaHandlers() {
+  window.mediaHandlers = {};
+  navigator.mediaSession.setActionHandler = (action, handler) => {
+    window.mediaHandlers[action] = handler;
+  };
+}
+
+test("a media control's action while the loop sleeps wakes it and acts at its next frame", async () => {
+  const app = await suite.open({ initScripts: [keepMediaHandlers] });
+  await expectAsleep(app);
+  await app.page.evaluate(() => window.mediaHandlers.play());
+  assert.equal(await woke(app), true);
+  await app.advance(16);
+  assert.equal(await app.widget('startBttnIcon').getAttribute('data-picture'), 'pause');
 });

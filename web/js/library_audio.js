@@ -113,11 +113,7 @@ mergeInto(LibraryManager.library, {
             console.warn('Tobrel: the sound ' + clip.file + ' cannot be played (' + error + '); its phase stays silent');
             _tobrel_web_clip_unavailable(); // the core says it on screen
           },
-        )
-        .then(function () {
-          // What plays, or no longer waits to, shows in the core's next frame, even at rest.
-          TobrelFrame.request();
-        });
+        );
       return clip.loading;
     },
 

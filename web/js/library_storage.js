@@ -43,6 +43,11 @@ mergeInto(LibraryManager.library, {
     noDatabase: null,
     // A regular file of the file system, read and written by IDBFS (rw-rw-rw-).
     FILE_MODE: 33206,
+    // The latest modification time this tab has given or heard of. IndexedDB's copy of a file
+    // is rewritten only when the file's time differs from it, and two saves may fall in one
+    // millisecond (a merge right after the save it answers, a clock held still): each save
+    // takes a later time than any before it.
+    stamp: 0,
 
     // ---- The journal: localStorage, every call guarded ----
 
@@ -191,8 +196,22 @@ mergeInto(LibraryManager.library, {
       FS.readdir(folder).forEach(function (name) {
         var path = folder + '/' + name;
         var text = name === '.' || name === '..' ? null : TobrelStorage.fileText(path);
-        if (text !== null) TobrelStorage.known[path] = text;
+        if (text === null) return;
+        TobrelStorage.known[path] = text;
+        TobrelStorage.stamp = Math.max(TobrelStorage.stamp, FS.stat(path).mtime.getTime());
       });
+    },
+
+    // Gives the file a modification time after every other (or `at`, another tab's).
+    touch: function (path, at) {
+      var time = typeof at === 'number' ? at : Math.max(Date.now(), TobrelStorage.stamp + 1);
+      TobrelStorage.stamp = Math.max(TobrelStorage.stamp, time);
+      try {
+        FS.utime(path, time, time);
+      } catch (error) {
+        // The file went meanwhile: nothing to write.
+      }
+      return time;
     },
 
     // ---- IndexedDB ----
@@ -397,10 +416,10 @@ mergeInto(LibraryManager.library, {
 
     // ---- Other tabs ----
 
-    tell: function (path, text, replaced) {
+    tell: function (path, text, replaced, stamp) {
       if (!TobrelStorage.channel) return;
       try {
-        TobrelStorage.channel.postMessage({ path: path, text: text, replaced: replaced });
+        TobrelStorage.channel.postMessage({ path: path, text: text, replaced: replaced, stamp: stamp });
       } catch (error) {
         console.warn('Tobrel: the other tabs could not be told of a save', error);
       }
@@ -411,7 +430,8 @@ mergeInto(LibraryManager.library, {
       if (!TobrelStorage.loaded || !message || typeof message.path !== 'string' || typeof message.text !== 'string')
         return;
       if (message.path.indexOf(TobrelStorage.folder + '/') !== 0) return;
-      TobrelStorage.take(message.path, message.text);
+      if (TobrelStorage.take(message.path, message.text) && typeof message.stamp === 'number')
+        TobrelStorage.touch(message.path, message.stamp);
       TobrelStorage.known[message.path] = message.text;
       TobrelStorage.callCore(message.path, message.text, typeof message.replaced === 'string' ? message.replaced : null);
       // The other tab may be closed before IndexedDB had its save: this one writes it too.
@@ -528,8 +548,9 @@ mergeInto(LibraryManager.library, {
       var replaced = Object.prototype.hasOwnProperty.call(TobrelStorage.known, path) ? TobrelStorage.known[path] : null;
       if (replaced === text) return;
       TobrelStorage.known[path] = text;
+      var stamp = TobrelStorage.touch(path);
       TobrelStorage.keep(path);
-      TobrelStorage.tell(path, text, replaced);
+      TobrelStorage.tell(path, text, replaced, stamp);
     }
     if (TobrelStorage.mounted) TobrelStorage.sync();
   },

@@ -184,6 +184,32 @@ mergeInto(LibraryManager.library, {
       if (img && img.getAttribute('src') !== src) img.src = src;
     },
 
+    // The words a screen reader says for a label (its accessible name) instead of its text: a
+    // text without a role of its own cannot carry a name, so the words go into a twin beside
+    // it that only a reader finds, and the text is hidden from readers. No words: the text.
+    twin: function (el) {
+      var next = el.nextElementSibling;
+      return next && next.hasAttribute('data-spoken-for') ? next : null;
+    },
+
+    spoken: function (el, words) {
+      var twin = TobrelWidgets.twin(el);
+      if (!words) {
+        el.removeAttribute('aria-hidden');
+        if (twin) twin.remove();
+        return;
+      }
+      if (!twin) {
+        twin = document.createElement('span');
+        twin.className = 'spoken';
+        twin.setAttribute('data-spoken-for', el.getAttribute('data-widget'));
+        twin.hidden = el.hidden;
+        el.after(twin);
+      }
+      twin.textContent = words;
+      el.setAttribute('aria-hidden', 'true');
+    },
+
     // A label's text: its own text node changes, the element keeps its children.
     text: function (el, value) {
       var node = el.firstChild;
@@ -218,9 +244,12 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A group that leaves the keyboard's way keeps the focus it held, and gives it back.
+    // A group that leaves the keyboard's way keeps the focus it held, and gives it back (a
+    // dialog's card leaves that to the dialog).
     inertGroup: function (el, inert) {
-      if (inert && el.contains(document.activeElement)) el.tobrelFocus = document.activeElement;
+      if (inert && el.contains(document.activeElement) && !el.closest('.panel, [data-dialog]')) {
+        el.tobrelFocus = document.activeElement;
+      }
       el.inert = inert;
       if (!inert && el.tobrelFocus) {
         if (!document.activeElement || document.activeElement === document.body) TobrelWidgets.focusAfterFrame = el.tobrelFocus;
@@ -329,17 +358,22 @@ mergeInto(LibraryManager.library, {
       switch (property) {
         case 'shown':
           el.hidden = !value;
+          if (TobrelWidgets.twin(el)) TobrelWidgets.twin(el).hidden = !value;
           // A modal button follows whether it is usable instead (it shows throughout).
           if (el.hasAttribute('data-modal') && kind !== 'button') TobrelWidgets.modal(el, value);
           break;
         case 'accessibleName':
-          el.setAttribute('aria-label', value);
+          if (kind === 'display' && !el.hasAttribute('role')) TobrelWidgets.spoken(el, value);
+          else el.setAttribute('aria-label', value);
           break;
         case 'accessibleValue':
           el.setAttribute('aria-valuetext', value);
           break;
         case 'expanded':
           el.setAttribute('aria-expanded', String(value));
+          break;
+        case 'pressed':
+          el.setAttribute('aria-pressed', String(value));
           break;
         case 'text':
           TobrelWidgets.text(el, value);

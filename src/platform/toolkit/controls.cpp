@@ -83,6 +83,12 @@ void Button::setExpanded(bool expanded) {
         markDirty(EXPANDED);
     }
 }
+void Button::setPressed(bool pressed) {
+    if (m_pressed != pressed) {
+        m_pressed = pressed;
+        markDirty(PRESSED);
+    }
+}
 void Button::click() {
     if (!acceptsInput()) {
         return;
@@ -99,6 +105,7 @@ void Button::write(WidgetSink& sink, std::uint32_t mask) const {
     if ((mask & DRAWN) != 0) sink.setBool(name(), "drawn", m_imageDrawn);
     if ((mask & PICTURE) != 0) sink.setText(name(), "picture", m_picture);
     if ((mask & EXPANDED) != 0 && m_expanded) sink.setBool(name(), "expanded", *m_expanded);
+    if ((mask & PRESSED) != 0 && m_pressed) sink.setBool(name(), "pressed", *m_pressed);
 }
 
 // Slider

@@ -83,6 +83,10 @@ public:
     // something has the state: the first call makes it one.
     std::optional<bool> expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // Whether an on/off button is on now. Only an on/off button has the state: the first call
+    // makes it one.
+    std::optional<bool> pressed() const { return m_pressed; }
+    void setPressed(bool pressed);
 
     // A tap from the host: runs the bindings when the button accepts input.
     void click();
@@ -97,6 +101,7 @@ private:
     bool m_imageDrawn = true;
     std::string m_picture;
     std::optional<bool> m_expanded;
+    std::optional<bool> m_pressed;
 };
 
 class Slider : public Widget {

@@ -98,6 +98,7 @@ protected:
         ACCESSIBLE_VALUE = 1u << 16,
         EXPANDED = 1u << 17,
         MOTION = 1u << 18,
+        PRESSED = 1u << 19,
         ALL = 0xffffffffu,
     };
     void markDirty(std::uint32_t properties);

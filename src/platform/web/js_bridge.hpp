@@ -13,7 +13,7 @@ extern "C" {
 // library_frame.js: calls tobrel_web_frame on animation frames from now on, as long and as
 // soon as it asks for them (its result); request() asks for the next animation frame, for
 // anything that changed what the next frame would see (a control event, input, a resize, a
-// clip decoded or ended: every host event that reaches the core).
+// clip that ended: every host event that reaches the core).
 void tobrel_js_frame_loop_start();
 void tobrel_js_frame_request();
 // performance.now(): the time of an animation frame's clock, now.

@@ -33,13 +33,14 @@ export function launchBrowser() {
 // made by the app's service worker count too, since they are the context's; `pageRequests`
 // holds the page's own alone. `userAgent`
 // makes the phone another one; `initScripts` run in the page before the app; `missing`
-// lists paths of the site that fail to load.
+// lists paths of the site that fail to load; `viewport` gives the phone another screen size.
 export async function newPhonePage(
   browser,
   origin,
-  { locale = 'en-US', userAgent, initScripts = [], missing = [] } = {},
+  { locale = 'en-US', userAgent, initScripts = [], missing = [], viewport } = {},
 ) {
-  const context = await browser.newContext({ ...PHONE, locale, ...(userAgent ? { userAgent } : {}) });
+  const screen = viewport ? { viewport, screen: viewport } : {};
+  const context = await browser.newContext({ ...PHONE, ...screen, locale, ...(userAgent ? { userAgent } : {}) });
   for (const script of initScripts) await context.addInitScript(script);
   for (const path of missing) await context.route(`${origin}${path}`, (route) => route.abort());
   const consoleErrors = [];

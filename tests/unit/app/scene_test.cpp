@@ -412,7 +412,7 @@ TEST_F(SceneTest, ASessionWakesForTheCountersSecondsOnlyWhileTheCounterShows) {
             if (wake == lastWake) continue;
             lastWake = wake;
             ++wakes;
-            if (*wake != *breather().phaseEndTime()) ++secondWakes;
+            if (*wake != *breather().phaseEndTime() - AppControl::PHASE_END_MARGIN) ++secondWakes;
         }
         if (c.counterShows) {
             EXPECT_GE(secondWakes, 15) << "one a second, but for those that fall on a phase's end";

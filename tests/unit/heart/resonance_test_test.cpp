@@ -4,6 +4,7 @@
 
 #include "heart/heart_controller.hpp"
 #include "heart/heart_panel_controller.hpp"
+#include "journal/journal.hpp"
 #include "main/sim_heart.hpp"
 #include "support/sim_fixture.hpp"
 
@@ -127,17 +128,21 @@ TEST_F(ResonanceTestTest, TheBackgroundSaveKeepsTheUsersRhythm) {
     settings().setFrequency(7.0f);
     applySettings();
     startTest();
-    run(20.0);
+    run(70.0);  // the journal keeps sessions of a minute or more
     sim().setBackground(true);
+    EXPECT_EQ(settings().Frequency(), 6.5f);  // the block's, in the record
     const std::string file = *sim().settingsFileText();
     EXPECT_NE(file.find("<Frequency>7</Frequency>"), std::string::npos) << file;
     EXPECT_NE(file.find("<Duration>300</Duration>"), std::string::npos);
+    // The journal keeps the block's session as it was breathed.
+    ASSERT_FALSE(component<Journal>().entries().empty());
+    EXPECT_EQ(component<Journal>().entries().back().endFrequency, 6.5f);
     sim().setBackground(false);
     run(1.0);
     EXPECT_EQ(settings().Frequency(), 6.5f);
     EXPECT_EQ(app().timerState(), TimerState::Paused);
     press("startBttn");
-    run(BLOCK - 20.0 + 0.5);
+    run(BLOCK - 70.0 + 0.5);
     EXPECT_EQ(test().state(), ResonanceState::Pause);
 }
 

@@ -28,7 +28,11 @@ protected:
         }
         return labels;
     }
-    const std::string& pageText() { return widget<Label>("infoPanelText").text(); }
+    // The page as the panel shows it: its title, then its paragraphs (each page has a blank
+    // line under its title).
+    std::string pageText(const std::string& panel = "infoPanel") {
+        return widget<Label>(panel + "Title").text() + "\n\n" + widget<Label>(panel + "Text").text();
+    }
     std::string page(const std::string& name) { return component<Lang>().getText(name); }
     bool swipesWork() {
         const float before = settings().Frequency();
@@ -121,7 +125,7 @@ TEST_F(InfoPanelTest, TwoPanelsOverOneAnotherGiveTheInterfaceBackOnlyWhenBothHav
     panel().openHelp();
     app().displayPrivacyPolicy();
     EXPECT_TRUE(privacy().isOpen());
-    EXPECT_EQ(widget<Label>("privacyPanelText").text(), page("PrivacyPolicy"));
+    EXPECT_EQ(pageText("privacyPanel"), page("PrivacyPolicy"));
     EXPECT_EQ(widget<Label>("privacyPanelCenterBttnText").text(), "OK");
     EXPECT_TRUE(widget<Button>("privacyPanelCenterBttn").acceptsInput());
 

@@ -10,11 +10,14 @@ namespace {
 class HelpLayerTest : public test::SimFixture {
 protected:
     void SetUp() override { launch(); }
-    // Which overlays are opaque: Normal, Target, Advanced.
+    // Which overlays are opaque: Normal, Target, Advanced. A transparent one is also put
+    // away, so that a screen reader finds only the current mode's captions.
     std::vector<bool> overlays() {
         std::vector<bool> opaque;
         for (const char* name : {"normalHelpOverlay", "targetHelpOverlay", "advancedHelpOverlay"}) {
-            opaque.push_back(widget<OpacityGroup>(name).alpha() == 1.0f);
+            const auto& overlay = widget<OpacityGroup>(name);
+            opaque.push_back(overlay.alpha() == 1.0f);
+            EXPECT_EQ(overlay.shown(), opaque.back()) << name;
         }
         return opaque;
     }
