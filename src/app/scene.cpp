@@ -49,8 +49,9 @@ namespace tobrel {
 
 namespace {
 
-// A deliberate flick of about a tenth of the screen makes one step.
-constexpr float MIN_SWIPE_DISTANCE = 0.08f;
+// A natural brisk flick (a fifth to a third of the screen, in a tenth of a second or so) makes
+// one step, never two; a slow slide makes none.
+constexpr float MIN_SWIPE_DISTANCE = 0.18f;
 
 // Played once a session is over.
 constexpr const char* END_SESSION_CLIP = "AudioClips/end_session";
@@ -525,6 +526,10 @@ void Scene::build() {
     auto& journalPanel = addComponent<JournalPanelController>(c, ctx, "JournalPanel");
     buildTextPanel(w, journalPanel, "journalPanel",
                    {ButtonPosition::Left, ButtonPosition::Center, ButtonPosition::Right});
+    // The question before a deletion: a dialog of its own over the page (cancel, delete).
+    auto& journalQuestion = addComponent<TextPanelController>(c, ctx, "JournalQuestion");
+    buildTextPanel(w, journalQuestion, "journalQuestion", {ButtonPosition::Left, ButtonPosition::Right});
+    journalPanel.deleteQuestion = &journalQuestion;
     journalPanel.helpButton = &helpButton;
     journalPanel.settingsButton = &settingsButton;
     journalPanel.journal = &journal;
@@ -557,6 +562,8 @@ void Scene::build() {
     journalPanel.leftBttn.button->onClick = {[&journalPanel] { journalPanel.leftPressed(); }};
     journalPanel.centerBttn.button->onClick = {[&journalPanel] { journalPanel.centerPressed(); }};
     journalPanel.rightBttn.button->onClick = {[&journalPanel] { journalPanel.rightPressed(); }};
+    journalQuestion.leftBttn.button->onClick = {[&journalPanel] { journalPanel.cancelDelete(); }};
+    journalQuestion.rightBttn.button->onClick = {[&journalPanel] { journalPanel.confirmDelete(); }};
 
     auto& noRatioLocalize = addComponent<GUITextLocalize>(c, ctx, "NoRatioText");
     noRatioLocalize.label = &noRatioText;
@@ -882,7 +889,7 @@ void Scene::build() {
     // so that the control's own name (which says start, pause or resume) wins.
     // The text panels prepare themselves (buttons off, hidden) before AppControl's start
     // opens the launch page; the mode selector folds first, since a page opening folds it.
-    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel, &journalPanel};
+    m_awakeOrder = {&app, &audioMgr, &journal, &infoPanel, &privacyPanel, &journalPanel, &journalQuestion};
     m_awakeOrder.insert(m_awakeOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder = {&modeSelector,
                     &app,
@@ -912,8 +919,8 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), safeAreas.begin(), safeAreas.end());
     m_startOrder.insert(m_startOrder.end(), localizedLabels.begin(), localizedLabels.end());
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
-    m_updateOrder = {&app,       &audioMgr,     &phaseWord,    &screenOffRow, &nowPlaying,
-                     &infoPanel, &privacyPanel, &journalPanel, &heart,        &resonanceTest};
+    m_updateOrder = {&app,          &audioMgr,     &phaseWord,       &screenOffRow, &nowPlaying,   &infoPanel,
+                     &privacyPanel, &journalPanel, &journalQuestion, &heart,        &resonanceTest};
     // The resonance test after the hub: it saves the settings once more, with the user's rhythm.
     m_backgroundOrder = {&app, &audioMgr, &startCtrl, &resonanceTest};
     m_appControl = &app;

@@ -41,6 +41,10 @@ void AppControl::awake() {
     // save lacks (both saved at the same moment), it is saved at once: a hidden tab runs no
     // frame to save it later, and may be closed any moment.
     host.storage.onStoredElsewhere = [this](const StoredElsewhere& stored) {
+        if (journal != nullptr && stored.path == journal->path()) {
+            journal->storedElsewhere(stored);
+            return;
+        }
         if (stored.path != m_userSettingsFile || m_userSettings == nullptr ||
             !m_settingsFile->takeStored(*m_userSettings, stored.text, stored.replaced))
             return;

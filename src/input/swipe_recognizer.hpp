@@ -15,9 +15,10 @@ class SwipeRecognizer {
 public:
     SwipeRecognizer(AppControl& app, Host& host) : m_app(app), m_host(host) {}
 
-    // Weighted travel, in screen fractions, that makes one step. A deliberate flick of
-    // about a tenth of the screen makes one step; a slow drag needs twenty times more.
-    float minSwipeDistance = 0.08f;
+    // Weighted travel, in screen fractions, that makes one step (the scene chooses it). A
+    // brisk flick steps after this travel; a drag at one to two screens a second needs four
+    // times more, a slow one twenty times.
+    float minSwipeDistance = 0.18f;
 
     void swipeUpdate();
     Vec2 pixelToRelativePosition(Vec2 pixels) const;

@@ -1,6 +1,7 @@
 #include "journal/journal.hpp"
 
 #include <limits>
+#include <unordered_set>
 
 #include "audio/audio_manager.hpp"
 #include "audio/audio_set.hpp"
@@ -132,6 +133,28 @@ void Journal::sessionStopped() {
     keepSession();
     m_sessionStart.reset();
     m_lastKept.reset();
+}
+
+void Journal::storedElsewhere(const StoredElsewhere& stored) {
+    // Not read yet: it is read as the other writer left it when first needed.
+    if (!m_loaded || m_file == nullptr) return;
+    const std::vector<JournalEntry> mine = std::move(m_entries);
+    m_loaded = false;
+    load();
+    if (stored.replaced) {
+        const auto startsOf = [](const std::vector<JournalEntry>& entries) {
+            std::unordered_set<std::int64_t> starts;
+            for (const JournalEntry& e : entries) starts.insert(e.start.unixSeconds);
+            return starts;
+        };
+        const auto theirs = startsOf(m_entries);
+        const auto known = startsOf(parseJournal(*stored.replaced).entries);
+        for (const JournalEntry& e : mine) {
+            if (theirs.count(e.start.unixSeconds) > 0 || known.count(e.start.unixSeconds) > 0) continue;
+            if (m_file->append(e)) m_entries.push_back(e);
+        }
+    }
+    if (m_onChanged) m_onChanged();
 }
 
 bool Journal::deleteAll() {

@@ -10,6 +10,7 @@
 #include "journal/journal_file.hpp"
 #include "journal/journal_stats.hpp"
 #include "platform/component.hpp"
+#include "platform/storage.hpp"
 
 namespace tobrel {
 
@@ -33,6 +34,11 @@ public:
     void sessionStarted();
     void keepSession();
     void sessionStopped();
+
+    // Another writer of the folder (another tab) stored the journal, which the file now holds:
+    // its entries replace these, and a session this one kept that the other writer never knew
+    // of (both kept one at once) is added again. What the other writer deleted stays deleted.
+    void storedElsewhere(const StoredElsewhere& stored);
 
     const std::vector<JournalEntry>& entries();
     // The statistics as of today on the device's wall clock.

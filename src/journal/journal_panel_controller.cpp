@@ -29,14 +29,17 @@ void setBars(const std::array<Slider*, N>& bars, const std::array<int, N>& minut
 
 void JournalPanelController::openJournal() {
     if (journal == nullptr) return;
-    m_confirmingDelete = false;
     refresh();
     open();
 }
 
 void JournalPanelController::close() {
-    m_confirmingDelete = false;
+    if (confirmingDelete()) deleteQuestion->close();
     TextPanelController::close();
+}
+
+bool JournalPanelController::confirmingDelete() const {
+    return deleteQuestion != nullptr && deleteQuestion->isOpen();
 }
 
 void JournalPanelController::refresh() {
@@ -79,41 +82,43 @@ void JournalPanelController::showButtons() {
         return lang != nullptr ? lang->getString(id) : std::string(id);
     };
     const bool any = journal != nullptr && !journal->entries().empty();
-    if (m_confirmingDelete) {
-        configureButton(ButtonPosition::Left, false, "");
-        configureButton(ButtonPosition::Center, true, text("journal_cancel"));
-        configureButton(ButtonPosition::Right, true, text("journal_delete_yes"));
-    } else {
-        configureButton(ButtonPosition::Left, any, text("journal_export"));
-        configureButton(ButtonPosition::Center, true, text("journal_close"));
-        configureButton(ButtonPosition::Right, any, text("journal_delete"));
-    }
-    if (infoPanelText != nullptr) {
-        infoPanelText->setShown(m_confirmingDelete);
-        if (m_confirmingDelete) infoPanelText->setText(text("journal_delete_question"));
-    }
+    configureButton(ButtonPosition::Left, any, text("journal_export"));
+    configureButton(ButtonPosition::Center, true, text("journal_close"));
+    configureButton(ButtonPosition::Right, any, text("journal_delete"));
 }
 
 void JournalPanelController::leftPressed() {
-    if (!m_confirmingDelete) exportJournal();
+    exportJournal();
 }
 
 void JournalPanelController::centerPressed() {
-    if (m_confirmingDelete) {
-        m_confirmingDelete = false;
-        showButtons();
-    } else {
-        close();
-    }
+    close();
 }
 
 void JournalPanelController::rightPressed() {
-    if (m_confirmingDelete) {
-        deleteJournal();
-    } else if (journal != nullptr && !journal->entries().empty()) {
-        m_confirmingDelete = true;
-        showButtons();
-    }
+    if (deleteQuestion == nullptr || journal == nullptr || journal->entries().empty()) return;
+    const Lang* lang = Singleton<Lang>::instance(context());
+    const auto text = [lang](const char* id) {
+        return lang != nullptr ? lang->getString(id) : std::string(id);
+    };
+    if (deleteQuestion->infoPanelText != nullptr)
+        deleteQuestion->infoPanelText->setText(text("journal_delete_question"));
+    deleteQuestion->configureButton(ButtonPosition::Left, true, text("journal_cancel"));
+    deleteQuestion->configureButton(ButtonPosition::Right, true, text("journal_delete_yes"));
+    deleteQuestion->open();
+}
+
+void JournalPanelController::cancelDelete() {
+    if (deleteQuestion != nullptr) deleteQuestion->close();
+}
+
+void JournalPanelController::confirmDelete() {
+    if (!confirmingDelete()) return;
+    deleteQuestion->close();
+    const bool deleted = journal != nullptr && journal->deleteAll();
+    if (messageBox != nullptr)
+        messageBox->showShortMessageWithStringId(deleted ? "msg_journal_deleted" : "msg_journal_not_deleted");
+    refresh();
 }
 
 void JournalPanelController::exportJournal() {
@@ -125,14 +130,6 @@ void JournalPanelController::exportJournal() {
             messageBox->showShortMessageWithStringId(
                 outcome == ExportOutcome::Saved ? "msg_journal_exported" : "msg_journal_export_unavailable");
         });
-}
-
-void JournalPanelController::deleteJournal() {
-    m_confirmingDelete = false;
-    const bool deleted = journal != nullptr && journal->deleteAll();
-    if (messageBox != nullptr)
-        messageBox->showShortMessageWithStringId(deleted ? "msg_journal_deleted" : "msg_journal_not_deleted");
-    refresh();
 }
 
 }  // namespace tobrel

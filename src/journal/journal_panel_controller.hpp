@@ -16,7 +16,8 @@ class Slider;
 // The journal page: a text panel (a dialog that takes the interface over while open) showing
 // the streaks, this week's minutes per day and the last 8 weeks' as bar charts (each chart
 // named by its numbers for a screen reader), the totals and the last sessions. Its buttons:
-// export, close, and delete, which first asks (then: cancel, delete).
+// export, close, and delete, which first asks in a dialog of its own over the page (cancel,
+// delete), so that Escape and the back gesture close the question before the page.
 class JournalPanelController : public TextPanelController {
 public:
     static constexpr std::size_t RECENT_SESSIONS = 20;
@@ -24,6 +25,8 @@ public:
     using TextPanelController::TextPanelController;
 
     Journal* journal = nullptr;
+    // The question before a deletion.
+    TextPanelController* deleteQuestion = nullptr;
     MessageBox* messageBox = nullptr;
     // The breather's image: the charts take its colour.
     Image* breatherImage = nullptr;
@@ -39,21 +42,20 @@ public:
 
     void openJournal();
     void close() override;
-    // The buttons: left exports (or nothing while asking), centre closes (or cancels the
-    // question), right asks to delete (or deletes).
+    // The page's buttons: left exports, centre closes, right asks whether to delete.
     void leftPressed();
     void centerPressed();
     void rightPressed();
-    bool confirmingDelete() const { return m_confirmingDelete; }
+    // The question's buttons.
+    void cancelDelete();
+    void confirmDelete();
+    bool confirmingDelete() const;
     // Shows the journal as it is now (while open; the journal calls it when it changes).
     void refresh();
 
 private:
     void showButtons();
     void exportJournal();
-    void deleteJournal();
-
-    bool m_confirmingDelete = false;
 };
 
 }  // namespace tobrel

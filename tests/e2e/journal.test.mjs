@@ -48,6 +48,18 @@ test('a session shows on the journal page, a dialog whose charts have words', as
   assert.equal(await chart.getAttribute('role'), 'img');
   assert.match(await chart.getAttribute('aria-label'), /^Minutes per day this week: Monday \d+, Tuesday \d+, .*Sunday \d+\.$/);
   assert.match(await chart.getAttribute('aria-label'), / 1[,.]/);
+  // Drawn as bars: the day with a minute has the highest, in the breather's colour.
+  const bars = await app.page.evaluate(() =>
+    [...document.querySelectorAll('[data-widget^="journalDayBar"]')].map((bar) => ({
+      height: bar.getBoundingClientRect().height,
+      color: getComputedStyle(bar).backgroundColor,
+    })),
+  );
+  const tallest = Math.max(...bars.map((b) => b.height));
+  assert.ok(tallest > 50, `the tallest bar is ${tallest} px high`);
+  assert.equal(bars.filter((b) => b.height === tallest).length, 1);
+  const breather = await app.widget('journalWeekChart').evaluate((el) => getComputedStyle(el).color);
+  assert.equal(bars[0].color, breather);
   assert.match(
     await app.widget('journalWeeksChart').getAttribute('aria-label'),
     /^Minutes per week, from the oldest to this week: 0, 0, 0, 0, 0, 0, 0, 1\.$/,
@@ -151,22 +163,60 @@ test('where the browser shares files, the export is shared as a file', async () 
   assert.match(shared[0].text.split('\n')[1], /,61,false,Normal,/);
 });
 
-test('deleting asks first, and cancelling keeps the journal', async () => {
+test("another tab's sessions show on this tab's journal page", async () => {
+  const first = await suite.open();
+  const second = await first.openTab();
+  // The second tab has read its journal (empty) before the first keeps a session.
+  await second.page.bringToFront();
+  await openJournal(second);
+  await second.tap('journalPanelCenterBttn');
+  await first.page.bringToFront();
+  await practise(first, 61);
+  await second.page.bringToFront();
+  for (let i = 0; i < 50 && !(await second.widget('journalSession0').isVisible()); i++) {
+    await openJournal(second);
+    if (await second.widget('journalSession0').isVisible()) break;
+    await second.tap('journalPanelCenterBttn');
+    await second.page.waitForTimeout(20);
+  }
+  assert.match(await second.text('journalSession0'), /: 1 minute, Normal, 5\.5 a minute, stopped$/);
+});
+
+test('deleting asks first, in a dialog that Escape and the back gesture close before the page', async () => {
   const app = await suite.open();
   await practise(app, 61);
   await openJournal(app);
   await app.tap('journalPanelRightBttn');
-  assert.equal(await app.text('journalPanelText'), 'Delete the whole journal? This cannot be undone.');
-  assert.equal(await app.widget('journalPanelText').isVisible(), true);
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalQuestion'), true);
+  assert.equal(await app.widget('journalQuestion').getAttribute('role'), 'alertdialog');
+  assert.equal(await app.text('journalQuestionText'), 'Delete the whole journal? This cannot be undone.');
+  assert.match((await app.focusedWidget()) ?? '', /^journalQuestion/);
   // Escape cancels the question, not the page.
   await app.page.keyboard.press('Escape');
-  await app.advance(100);
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalQuestion'), false);
   assert.equal(await app.panelOpen('journalPanel'), true);
-  assert.equal(await app.widget('journalPanelText').isVisible(), false);
   assert.equal(await app.widget('journalSession0').isVisible(), true);
+  // So does the back gesture, and the next one closes the page, not the app.
+  const appUrl = app.page.url();
+  await app.tap('journalPanelRightBttn');
+  await app.advance(400);
+  await app.page.goBack();
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalQuestion'), false);
+  assert.equal(await app.panelOpen('journalPanel'), true);
+  await app.page.goBack();
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalPanel'), false);
+  assert.equal(app.page.url(), appUrl);
 
+  await openJournal(app);
   await app.tap('journalPanelRightBttn');
-  await app.tap('journalPanelRightBttn');
+  await app.advance(400);
+  await app.tap('journalQuestionRightBttn');
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalQuestion'), false);
   assert.equal(await app.widget('journalEmptyText').isVisible(), true);
   assert.equal(await app.widget('journalSession0').isVisible(), false);
   assert.equal(await app.text('messageText'), 'Journal deleted.');

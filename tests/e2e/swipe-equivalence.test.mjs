@@ -20,12 +20,12 @@ const WIDTH = PHONE.viewport.width * SCALE;
 const HEIGHT = PHONE.viewport.height * SCALE;
 
 // Paths: a share of the screen per frame (16 ms) for a number of frames, up, down, left or
-// right. Speeds of 0.05 and 0.06 are about three screens a second (a move counts fully),
-// 0.025 one and a half (a quarter), 0.01 below one (a twentieth).
+// right. Speeds of 0.04 to 0.06 are two and a half to almost four screens a second (a move
+// counts fully), 0.031 just under two (a quarter), 0.01 below one (a twentieth).
 const PATHS = [
-  { name: 'a brisk flick up', direction: 'up', perFrame: 0.05, frames: 3 },
+  { name: 'a brisk flick up', direction: 'up', perFrame: 0.04, frames: 6 },
   { name: 'a long fast swipe down', direction: 'down', perFrame: 0.05, frames: 9 },
-  { name: 'a medium swipe up', direction: 'up', perFrame: 0.025, frames: 16 },
+  { name: 'a medium swipe up', direction: 'up', perFrame: 0.031, frames: 24 },
   { name: 'a slow drag up', direction: 'up', perFrame: 0.01, frames: 30 },
   { name: 'a fast swipe right', direction: 'right', perFrame: 0.06, frames: 4 },
   { name: 'a fast long swipe left', direction: 'left', perFrame: 0.06, frames: 7 },
@@ -41,7 +41,7 @@ function runs(path) {
 
 // Where a run starts (shares of the viewport from the top left): off the controls, with room
 // ahead.
-const START = { up: [0.4, 0.7], down: [0.4, 0.35], left: [0.8, 0.6], right: [0.2, 0.6] };
+const START = { up: [0.4, 0.87], down: [0.4, 0.12], left: [0.8, 0.6], right: [0.2, 0.6] };
 
 // The finger's start and its move per frame, in CSS pixels.
 function positions(path, direction) {

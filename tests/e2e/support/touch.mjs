@@ -53,9 +53,9 @@ export class Finger {
   }
 }
 
-// A brisk swipe: 5 % of the screen per frame (about three screens a second) for three
-// frames, long enough for one step of the app's swipes and short of a second one.
-const SWIPE = { perFrame: 0.05, moves: 3 };
+// A natural brisk flick: 4 % of the screen per frame (two and a half screens a second) for
+// six frames, a quarter of the screen in a tenth of a second: one step of the app's swipes.
+const SWIPE = { perFrame: 0.04, moves: 6 };
 
 const DIRECTIONS = {
   up: { x: 0, y: -1 },

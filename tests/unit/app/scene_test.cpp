@@ -112,7 +112,7 @@ TEST_F(SceneTest, ShareSendsTheShareMessageInTheInterfaceLanguage) {
 
 TEST_F(SceneTest, QuitSavesAndAsksTheSystemToQuit) {
     launch();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     ASSERT_FLOAT_EQ(settings().Frequency(), 5.75f);
     sim().tap("quitButton");
     EXPECT_TRUE(sim().host().system.quitRequested());
@@ -132,7 +132,7 @@ TEST_F(SceneTest, OnIPhoneThereIsNoQuitControl) {
 TEST_F(SceneTest, TheNextLaunchContinuesFromTheSavedRecord) {
     launch();
     const int runs = settings().RunCounter();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     sim().setBackground(true);  // a save point
     relaunch();
     EXPECT_EQ(settings().RunCounter(), runs + 1);
@@ -294,9 +294,9 @@ TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
     };
 
     idle(90);
-    both([](sim::SimApp& a) { a.drag({500, 700}, {500, 900}, 0.05); });
+    both([](sim::SimApp& a) { a.drag({500, 700}, {500, 1100}, 0.1); });
     idle(30);
-    both([](sim::SimApp& a) { a.drag({500, 700}, {300, 700}, 0.05); });
+    both([](sim::SimApp& a) { a.drag({500, 700}, {250, 700}, 0.1); });
     sim().scene().context().delayedCalls.invoke(this, "call", 1.25f, [&] {
         ++everyFrameCalls;
         everyFrameCallTime = sim().host().clock.time();

@@ -110,10 +110,10 @@ TEST_F(StartUpFlowTest, ADamagedSettingsFileGivesNoPageAndCountsFromOne) {
 
 TEST_F(StartUpFlowTest, TheLaunchPageTakesSwipesAwayUntilItCloses) {
     launch();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f);
     sim().tap("infoPanelCenterBttn");
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
 }
 

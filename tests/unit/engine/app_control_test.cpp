@@ -138,7 +138,7 @@ TEST_F(AppControlTest, StoredWholeNumbersAtTheTopOfTheirRangeNeverWrapRound) {
     EXPECT_EQ(widget<Label>("durationText").text(), "59:00\n+59:00");
     pressStart();
     sim().advance(1.0);
-    flick(-0.1f, 0.0f);
+    flick(-0.25f, 0.0f);
     EXPECT_EQ(settings().Duration(), 3480);
     sim().advance(1.0);
     EXPECT_EQ(state(), TimerState::Running);
@@ -504,7 +504,7 @@ TEST_F(AppControlTest, WhileLockedTouchesAreIgnoredAndTheSessionStillCompletes) 
 // point in between (a browser may be killed at any moment); a frame at rest wakes for it.
 TEST_F(AppControlTest, AChangeIsSavedWithinASecondWithoutASavePoint) {
     const std::string path = m_data.file("UserSettings.xml");
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     ASSERT_EQ(settings().Frequency(), 5.75f);
     sim().frame();
     ASSERT_TRUE(app().saveDueTime().has_value());
@@ -553,7 +553,7 @@ TEST_F(AppControlTest, ComingBackTakesInAnotherWritersSave) {
     text.replace(text.find(from), from.size(), "<Duration>900<");
     ASSERT_TRUE(sim().host().storage.replaceText(path, text));
     sim().setBackground(false);
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     sim().setBackground(true);
     const std::string saved = *sim().host().storage.readText(path, 1 << 16);
     EXPECT_NE(saved.find("<Duration>900<"), std::string::npos);
@@ -582,7 +582,7 @@ TEST_F(AppControlTest, AnotherTabsSaveJoinsAndWhatItLacksIsSavedAtOnce) {
     const std::string path = m_data.file("UserSettings.xml");
     Storage& storage = sim().host().storage;
     const std::string original = *storage.readText(path, 1 << 16);
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     ASSERT_EQ(settings().Frequency(), 5.75f);
     std::string theirs = original;
     const std::string from = "<Duration>300<";

@@ -105,7 +105,7 @@ TEST_F(FrequencyDisplaysTest, ValuesFollowTheRecordOnlyWhenTheSettingsChange) {
 }
 
 TEST_F(FrequencyDisplaysTest, ASwipeUpShowsTheNewFrequency) {
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
     EXPECT_EQ(seen("centerText"), "5.75");
 }
@@ -114,7 +114,7 @@ TEST_F(FrequencyDisplaysTest, FrenchNumbersUseTheComma) {
     launchIn("French");
     sim().frame();
     EXPECT_EQ(seen("centerText"), "5,5");
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_EQ(seen("centerText"), "5,75");
     settings().setInhDuration(4.3f);
     settings().setExhDuration(5.1f);

@@ -57,29 +57,29 @@ struct StepCase {
 
 TEST_F(SwipeTest, EachSwipeCallsTheStepOfItsAxisFingersAndMode) {
     const std::vector<StepCase> cases = {
-        {"normal up", Mode::Normal, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementFrequency(); }},
-        {"normal down", Mode::Normal, 1, 0.0f, -0.1f, [](UserSettings& s) { s.decrementFrequency(); }},
-        {"normal right", Mode::Normal, 1, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
-        {"normal left", Mode::Normal, 1, -0.1f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
-        {"normal two up", Mode::Normal, 2, 0.0f, 0.1f, [](UserSettings&) {}},
-        {"normal two right", Mode::Normal, 2, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
-        {"yoga up", Mode::Yoga, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementFrequency(); }},
-        {"yoga two left", Mode::Yoga, 2, -0.1f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
-        {"advanced up", Mode::Advanced, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementInhDuration(); }},
-        {"advanced down", Mode::Advanced, 1, 0.0f, -0.1f, [](UserSettings& s) { s.decrementInhDuration(); }},
-        {"advanced two up", Mode::Advanced, 2, 0.0f, 0.1f, [](UserSettings& s) { s.incrementExhDuration(); }},
-        {"advanced two down", Mode::Advanced, 2, 0.0f, -0.1f,
+        {"normal up", Mode::Normal, 1, 0.0f, 0.25f, [](UserSettings& s) { s.incrementFrequency(); }},
+        {"normal down", Mode::Normal, 1, 0.0f, -0.25f, [](UserSettings& s) { s.decrementFrequency(); }},
+        {"normal right", Mode::Normal, 1, 0.25f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"normal left", Mode::Normal, 1, -0.25f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
+        {"normal two up", Mode::Normal, 2, 0.0f, 0.25f, [](UserSettings&) {}},
+        {"normal two right", Mode::Normal, 2, 0.25f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"yoga up", Mode::Yoga, 1, 0.0f, 0.25f, [](UserSettings& s) { s.incrementFrequency(); }},
+        {"yoga two left", Mode::Yoga, 2, -0.25f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
+        {"advanced up", Mode::Advanced, 1, 0.0f, 0.25f, [](UserSettings& s) { s.incrementInhDuration(); }},
+        {"advanced down", Mode::Advanced, 1, 0.0f, -0.25f, [](UserSettings& s) { s.decrementInhDuration(); }},
+        {"advanced two up", Mode::Advanced, 2, 0.0f, 0.25f, [](UserSettings& s) { s.incrementExhDuration(); }},
+        {"advanced two down", Mode::Advanced, 2, 0.0f, -0.25f,
          [](UserSettings& s) { s.decrementExhDuration(); }},
-        {"advanced right", Mode::Advanced, 1, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
-        {"target up", Mode::Target, 1, 0.0f, 0.1f, [](UserSettings& s) { s.incrementFrequency(); }},
-        {"target two up", Mode::Target, 2, 0.0f, 0.1f, [](UserSettings& s) { s.incrementTargetFrequency(); }},
-        {"target two down", Mode::Target, 2, 0.0f, -0.1f,
+        {"advanced right", Mode::Advanced, 1, 0.25f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"target up", Mode::Target, 1, 0.0f, 0.25f, [](UserSettings& s) { s.incrementFrequency(); }},
+        {"target two up", Mode::Target, 2, 0.0f, 0.25f, [](UserSettings& s) { s.incrementTargetFrequency(); }},
+        {"target two down", Mode::Target, 2, 0.0f, -0.25f,
          [](UserSettings& s) { s.decrementTargetFrequency(); }},
-        {"target right", Mode::Target, 1, 0.1f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
-        {"target left", Mode::Target, 1, -0.1f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
-        {"target two right", Mode::Target, 2, 0.1f, 0.0f,
+        {"target right", Mode::Target, 1, 0.25f, 0.0f, [](UserSettings& s) { s.incrementDuration(); }},
+        {"target left", Mode::Target, 1, -0.25f, 0.0f, [](UserSettings& s) { s.decrementDuration(0.0f); }},
+        {"target two right", Mode::Target, 2, 0.25f, 0.0f,
          [](UserSettings& s) { s.incrementSteadyDuration(); }},
-        {"target two left", Mode::Target, 2, -0.1f, 0.0f,
+        {"target two left", Mode::Target, 2, -0.25f, 0.0f,
          [](UserSettings& s) { s.decrementSteadyDuration(0.0f); }},
     };
     for (const auto& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(SwipeTest, EachSwipeCallsTheStepOfItsAxisFingersAndMode) {
 
 TEST_F(SwipeTest, AStepReachesTheBreatherInTheSameFrame) {
     report(TouchPhase::Began, 0.4f, 0.4f);
-    report(TouchPhase::Moved, 0.4f, 0.5f, 0.0f, 0.1f);
+    report(TouchPhase::Moved, 0.4f, 0.65f, 0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.75f);
     EXPECT_FALSE(app().settingsChangedPending());
     EXPECT_FLOAT_EQ(breather().inhaleSpeed(), 5.75f / 30.0f);
@@ -111,10 +111,10 @@ TEST_F(SwipeTest, TouchesBeginningInTheBorderBandAreIgnoredUntilTheyEnd) {
         bool steps;
     };
     const std::vector<Case> cases = {
-        {26.0f, 960.0f, 0.1f, 0.0f, false},    {27.0f, 960.0f, 0.1f, 0.0f, true},
-        {1054.0f, 960.0f, -0.1f, 0.0f, false}, {1052.0f, 960.0f, -0.1f, 0.0f, true},
-        {540.0f, 47.0f, 0.0f, 0.1f, false},    {540.0f, 49.0f, 0.0f, 0.1f, true},
-        {540.0f, 1729.0f, 0.0f, -0.1f, false}, {540.0f, 1727.0f, 0.0f, -0.1f, true},
+        {26.0f, 960.0f, 0.25f, 0.0f, false},    {27.0f, 960.0f, 0.25f, 0.0f, true},
+        {1054.0f, 960.0f, -0.25f, 0.0f, false}, {1052.0f, 960.0f, -0.25f, 0.0f, true},
+        {540.0f, 47.0f, 0.0f, 0.25f, false},    {540.0f, 49.0f, 0.0f, 0.25f, true},
+        {540.0f, 1729.0f, 0.0f, -0.25f, false}, {540.0f, 1727.0f, 0.0f, -0.25f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -157,10 +157,10 @@ TEST_F(SwipeTest, SlowDragsNeedTwentyTimesTheTravelOfFastOnes) {
     const std::vector<Case> cases = {
         // 0.4 screen heights a second: 0.8 of the screen weighs 0.04.
         {"slow", {from.x, from.y + 0.8f * H}, 120, 5.5f},
-        // 1.5 screen heights a second: half the screen weighs 0.125, one step.
-        {"medium", up, 20, 5.75f},
-        // 5 screen heights a second: a step in each of the six frames.
-        {"fast", up, 6, 7.0f},
+        // 1.5 screen heights a second: three quarters of the screen weigh 0.19, one step.
+        {"medium", {from.x, from.y + 0.75f * H}, 30, 5.75f},
+        // 5 screen heights a second: a step in every third of the six frames.
+        {"fast", up, 6, 6.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,17 +182,17 @@ TEST_F(SwipeTest, AReportWithoutElapsedTimeCountsAsSlow) {
 TEST_F(SwipeTest, TheFirstStepLocksTheAxisUntilTheFingerLifts) {
     report(TouchPhase::Began, 0.4f, 0.4f);
     // Both travels exceed the distance: the vertical one wins.
-    report(TouchPhase::Moved, 0.5f, 0.5f, 0.1f, 0.1f);
+    report(TouchPhase::Moved, 0.65f, 0.65f, 0.25f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.75f);
     EXPECT_EQ(app().swipes().direction(), SwipeDirection::Vertical);
-    report(TouchPhase::Moved, 0.9f, 0.5f, 0.4f, 0.0f);
-    report(TouchPhase::Moved, 0.9f, 0.6f, 0.0f, 0.1f);
+    report(TouchPhase::Moved, 0.95f, 0.65f, 0.3f, 0.0f);
+    report(TouchPhase::Moved, 0.95f, 0.9f, 0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 6.0f);
     EXPECT_EQ(settings().Duration(), 300);
 
-    report(TouchPhase::Ended, 0.9f, 0.6f);
+    report(TouchPhase::Ended, 0.95f, 0.9f);
     EXPECT_EQ(app().swipes().direction(), SwipeDirection::Unknown);
-    flick(0.1f, 0.0f);
+    flick(0.25f, 0.0f);
     EXPECT_EQ(settings().Duration(), 360);
     EXPECT_EQ(settings().Frequency(), 6.0f);
 }
@@ -234,7 +234,7 @@ TEST_F(SwipeTest, ACancelledOrUnfinishedTouchDoesNotSwallowTheNextSwipe) {
         launchFresh();
         c.interrupted();
         const float frequency = settings().Frequency();
-        flick(0.1f, 0.0f);
+        flick(0.25f, 0.0f);
         EXPECT_EQ(settings().Duration(), 360);
         EXPECT_EQ(settings().Frequency(), frequency);
         EXPECT_FALSE(app().swipes().isSwipeFromScreenBorder());
@@ -246,7 +246,7 @@ TEST_F(SwipeTest, ATouchThatWakesTheDimmedInterfaceStartsASwipe) {
     sim().advance(6.0);
     ASSERT_TRUE(app().uiDimmed());
     // Had the first report been lost, the move would be measured from the screen's corner, upward.
-    flick(0.0f, -0.1f);
+    flick(0.0f, -0.25f);
     EXPECT_FALSE(app().uiDimmed());
     EXPECT_EQ(settings().Frequency(), 5.25f);
 }
@@ -262,12 +262,12 @@ TEST_F(SwipeTest, AKeyStepIsTheStepOfAOneFingerSwipe) {
         float dy;
     };
     const std::vector<KeyCase> cases = {
-        {"normal up", Mode::Normal, SwipeDirection::Vertical, true, 0.0f, 0.1f},
-        {"normal down", Mode::Normal, SwipeDirection::Vertical, false, 0.0f, -0.1f},
-        {"normal right", Mode::Normal, SwipeDirection::Horizontal, true, 0.1f, 0.0f},
-        {"normal left", Mode::Normal, SwipeDirection::Horizontal, false, -0.1f, 0.0f},
-        {"advanced up", Mode::Advanced, SwipeDirection::Vertical, true, 0.0f, 0.1f},
-        {"target left", Mode::Target, SwipeDirection::Horizontal, false, -0.1f, 0.0f},
+        {"normal up", Mode::Normal, SwipeDirection::Vertical, true, 0.0f, 0.25f},
+        {"normal down", Mode::Normal, SwipeDirection::Vertical, false, 0.0f, -0.25f},
+        {"normal right", Mode::Normal, SwipeDirection::Horizontal, true, 0.25f, 0.0f},
+        {"normal left", Mode::Normal, SwipeDirection::Horizontal, false, -0.25f, 0.0f},
+        {"advanced up", Mode::Advanced, SwipeDirection::Vertical, true, 0.0f, 0.25f},
+        {"target left", Mode::Target, SwipeDirection::Horizontal, false, -0.25f, 0.0f},
     };
     for (const auto& c : cases) {
         launchFresh();
@@ -305,10 +305,10 @@ TEST_F(SwipeTest, AKeyOnDimmedControlsOnlyWakesThemThenKeysStepButNotUnderAPanel
 
 TEST_F(SwipeTest, NoSwipesWhileAPanelIsOpen) {
     app().onTextPanelOpen();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.5f);
     app().onTextPanelClosed();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.75f);
 }
 
@@ -316,11 +316,11 @@ TEST_F(SwipeTest, AfterAnUnlockSwipesResumeOnlyOnceEveryFingerHasLeft) {
     app().allowSwipe(false);
     app().allowSwipeWhenFingerUp();
     report(TouchPhase::Began, 0.4f, 0.4f);
-    report(TouchPhase::Moved, 0.4f, 0.5f, 0.0f, 0.1f);
-    report(TouchPhase::Ended, 0.4f, 0.5f);
+    report(TouchPhase::Moved, 0.4f, 0.65f, 0.0f, 0.25f);
+    report(TouchPhase::Ended, 0.4f, 0.65f);
     EXPECT_EQ(settings().Frequency(), 5.5f);
     sim().frame();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.75f);
 }
 
@@ -331,7 +331,7 @@ TEST_F(SwipeTest, APanelOpenedAfterAnUnlockKeepsSwipesOff) {
     app().allowSwipe(true);
     app().onTextPanelOpen();
     sim().frame();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.5f);
 
     // And a re-allow still pending when a panel opens is cancelled by it.
@@ -340,7 +340,7 @@ TEST_F(SwipeTest, APanelOpenedAfterAnUnlockKeepsSwipesOff) {
     app().allowSwipeWhenFingerUp();
     app().onTextPanelOpen();
     sim().frame();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_EQ(settings().Frequency(), 5.5f);
 }
 
@@ -349,7 +349,7 @@ TEST_F(SwipeTest, LengtheningACompletedSessionPausesItForResuming) {
     pressStart();
     runUntilCompleted();
     ASSERT_EQ(startIcon(), "done");
-    flick(0.1f, 0.0f);
+    flick(0.25f, 0.0f);
     EXPECT_EQ(settings().Duration(), 120);
     EXPECT_EQ(state(), TimerState::Paused);
     EXPECT_TRUE(widget<Button>("startBttn").interactable());
@@ -370,7 +370,7 @@ TEST_F(SwipeTest, ShorteningACompletedNormalSessionChangesNothing) {
     settings().setDuration(60);
     pressStart();
     runUntilCompleted();
-    flick(-0.1f, 0.0f);
+    flick(-0.25f, 0.0f);
     EXPECT_EQ(settings().Duration(), 60);
     EXPECT_EQ(state(), TimerState::Completed);
     EXPECT_FALSE(widget<Button>("startBttn").interactable());
@@ -392,14 +392,14 @@ TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatF
     const float elapsed = app().sessionTotalElapsedTime();
 
     report(TouchPhase::Began, 0.5f, 0.4f);
-    report(TouchPhase::Moved, 0.4f, 0.4f, -0.1f, 0.0f);
+    report(TouchPhase::Moved, 0.25f, 0.4f, -0.25f, 0.0f);
     EXPECT_EQ(state(), TimerState::Completed);
     EXPECT_EQ(sim().completedEvents(), 1);
     EXPECT_EQ(settings().Duration(), 60);
     EXPECT_FALSE(widget<Button>("startBttn").interactable());
     EXPECT_EQ(startIcon(), "done");
     EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
-    report(TouchPhase::Ended, 0.4f, 0.4f);
+    report(TouchPhase::Ended, 0.25f, 0.4f);
     EXPECT_EQ(sim().completedEvents(), 1);
 }
 
@@ -412,16 +412,16 @@ TEST_F(SwipeTest, InTargetModeLeftStepsPastTheRampRaiseTheDurationsAboveTheElaps
     sim().advance(90.0);
     pressStart();
     // Past the ramp a step right changes nothing, and a step left lengthens it.
-    flick(0.1f, 0.0f);
+    flick(0.25f, 0.0f);
     EXPECT_EQ(settings().Duration(), 60);
-    flick(-0.1f, 0.0f);
+    flick(-0.25f, 0.0f);
     EXPECT_EQ(settings().Duration(), 120);
     EXPECT_EQ(state(), TimerState::Paused);
 
     pressStart();
     runUntilCompleted();
     ASSERT_GE(app().sessionTotalElapsedTime(), 180.0f);
-    flick(-0.1f, 0.0f, 2);
+    flick(-0.25f, 0.0f, 2);
     EXPECT_EQ(settings().SteadyDuration(), 120);
     EXPECT_EQ(state(), TimerState::Paused);
     EXPECT_TRUE(widget<Button>("startBttn").interactable());

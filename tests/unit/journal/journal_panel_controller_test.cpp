@@ -136,26 +136,43 @@ TEST_F(JournalPanelTest, DeletionAsksFirstAndCanBeCancelled) {
     practise("2026-01-05T07:00:00+01:00", 600);
     press("journalButton");
     press("journalPanelRightBttn");
+    // The question is a dialog of its own over the page.
     EXPECT_TRUE(page().confirmingDelete());
-    EXPECT_TRUE(widget<Label>("journalPanelText").shown());
-    EXPECT_EQ(text("journalPanelText"), "Delete the whole journal? This cannot be undone.");
-    EXPECT_EQ(text("journalPanelCenterBttnText"), "Cancel");
-    EXPECT_FALSE(widget<Button>("journalPanelLeftBttn").interactable());
+    EXPECT_TRUE(page().isOpen());
+    EXPECT_EQ(text("journalQuestionText"), "Delete the whole journal? This cannot be undone.");
+    EXPECT_EQ(text("journalQuestionLeftBttnText"), "Cancel");
+    EXPECT_EQ(text("journalQuestionRightBttnText"), "Delete");
     EXPECT_EQ(journal().entries().size(), 1u);
 
-    press("journalPanelCenterBttn");  // Cancel (Escape): back to the page, nothing deleted
+    press("journalQuestionLeftBttn");  // Cancel (Escape): back to the page, nothing deleted
     EXPECT_TRUE(page().isOpen());
     EXPECT_FALSE(page().confirmingDelete());
-    EXPECT_FALSE(widget<Label>("journalPanelText").shown());
+    EXPECT_TRUE(app().textPanelOpen());
     EXPECT_EQ(journal().entries().size(), 1u);
 
     press("journalPanelRightBttn");
-    press("journalPanelRightBttn");  // Delete
+    press("journalQuestionRightBttn");  // Delete
+    EXPECT_FALSE(page().confirmingDelete());
+    EXPECT_TRUE(page().isOpen());
     EXPECT_TRUE(journal().entries().empty());
     EXPECT_TRUE(widget<Label>("journalEmptyText").shown());
+    EXPECT_FALSE(widget<Button>("journalPanelRightBttn").interactable());
     EXPECT_EQ(widget<Label>("messageText").text(), "Journal deleted.");
+    // Closing the page gives the interface back, the question included.
+    press("journalPanelCenterBttn");
+    EXPECT_FALSE(app().textPanelOpen());
     relaunch();
     EXPECT_TRUE(journal().entries().empty());
+}
+
+TEST_F(JournalPanelTest, ClosingThePageClosesItsQuestion) {
+    practise("2026-01-05T07:00:00+01:00", 600);
+    press("journalButton");
+    press("journalPanelRightBttn");
+    page().close();
+    EXPECT_FALSE(page().confirmingDelete());
+    EXPECT_FALSE(app().textPanelOpen());
+    EXPECT_EQ(journal().entries().size(), 1u);
 }
 
 TEST_F(JournalPanelTest, AFailedDeletionKeepsTheJournalAndSaysSo) {
@@ -163,7 +180,7 @@ TEST_F(JournalPanelTest, AFailedDeletionKeepsTheJournalAndSaysSo) {
     press("journalButton");
     sim().host().storage.setFailWrites(true);
     press("journalPanelRightBttn");
-    press("journalPanelRightBttn");
+    press("journalQuestionRightBttn");
     EXPECT_EQ(journal().entries().size(), 1u);
     EXPECT_EQ(widget<Label>("messageText").text(), "The journal could not be deleted.");
 }

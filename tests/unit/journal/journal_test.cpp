@@ -3,9 +3,13 @@
 #include "journal/journal.hpp"
 
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "journal/journal_csv.hpp"
 #include "journal/local_date.hpp"
 #include "support/sim_fixture.hpp"
 
@@ -142,6 +146,62 @@ TEST_F(JournalTest, AnEnormousPlanIsKeptAtTheLargestWholeNumber) {
     ASSERT_EQ(journal().entries().size(), 1u);
     EXPECT_EQ(journal().entries()[0].plannedSeconds, std::numeric_limits<int>::max());
     EXPECT_EQ(journal().entries()[0].actualSeconds, 61);
+}
+
+// Another tab of the app stores the journal: the folder's file holds its text, as the web host
+// leaves it, and the core is told.
+class JournalOfTwoTabsTest : public JournalTest {
+protected:
+    void storedElsewhere(const std::vector<JournalEntry>& theirs,
+                         const std::optional<std::string>& replaced) {
+        const std::string text = journalCsv(theirs);
+        Storage& storage = sim().host().storage;
+        ASSERT_TRUE(storage.replaceText(journal().path(), text));
+        ASSERT_TRUE(storage.onStoredElsewhere);
+        storage.onStoredElsewhere({journal().path(), text, replaced});
+    }
+    JournalEntry kept(const char* start) {
+        setLocalTime(start);
+        practise(61);
+        press("stopBttn");
+        return journal().entries().back();
+    }
+    std::vector<JournalEntry> inFile() {
+        return parseJournal(*sim().host().storage.readText(journal().path(), 1 << 20)).entries;
+    }
+};
+
+TEST_F(JournalOfTwoTabsTest, TheOtherTabsSessionsShow) {
+    const JournalEntry a = kept("2026-01-05T09:00:00+01:00");
+    JournalEntry b = a;
+    b.start = *parseLocalTime("2026-01-05T12:00:00+01:00");
+    press("journalButton");
+    storedElsewhere({a, b}, journalCsv({a}));
+    EXPECT_EQ(journal().entries(), (std::vector{a, b}));
+    EXPECT_EQ(widget<Label>("journalTotalsText").text(),
+              "In all: 2 sessions, 2 minutes. Average rhythm: 5.5 breaths per minute.");
+}
+
+TEST_F(JournalOfTwoTabsTest, ASessionKeptInBothTabsAtOnceStaysInBoth) {
+    const JournalEntry a = kept("2026-01-05T09:00:00+01:00");
+    const JournalEntry mine = kept("2026-01-05T18:00:00+01:00");
+    JournalEntry theirs = a;
+    theirs.start = *parseLocalTime("2026-01-05T17:59:00+01:00");
+    // The other tab kept its session knowing only the first one.
+    storedElsewhere({a, theirs}, journalCsv({a}));
+    EXPECT_EQ(journal().entries(), (std::vector{a, theirs, mine}));
+    EXPECT_EQ(inFile(), (std::vector{a, theirs, mine}));
+}
+
+TEST_F(JournalOfTwoTabsTest, WhatTheOtherTabDeletedStaysDeleted) {
+    kept("2026-01-05T09:00:00+01:00");
+    storedElsewhere({}, journalCsv(journal().entries()));
+    EXPECT_TRUE(journal().entries().empty());
+    EXPECT_TRUE(inFile().empty());
+    // Without word of what the other tab replaced, its journal is taken as it is.
+    kept("2026-01-06T09:00:00+01:00");
+    storedElsewhere({}, std::nullopt);
+    EXPECT_TRUE(journal().entries().empty());
 }
 
 TEST_F(JournalTest, DeletingEmptiesTheJournalForGood) {

@@ -37,10 +37,10 @@ TEST_F(AnnouncerTest, ARunOfStepsIsToldOnceItSettlesWithTheValueItReached) {
 }
 
 TEST_F(AnnouncerTest, SwipesAreToldLikeKeys) {
-    flick(0.0f, 0.12f);
+    flick(0.0f, 0.25f);
     sim().advance(Announcer::SETTLE_SECONDS + 0.1);
     EXPECT_EQ(told(), "5.75 breaths per minute");
-    flick(0.12f, 0.0f);
+    flick(0.25f, 0.0f);
     sim().advance(Announcer::SETTLE_SECONDS + 0.1);
     EXPECT_EQ(told(), "Session length 6 minutes");
 }
@@ -64,7 +64,7 @@ TEST_F(AnnouncerTest, EachModeTellsTheSettingItsStepChanged) {
         launchFresh();
         chooseMode(c.mode);
         const bool vertical = c.axis == SwipeDirection::Vertical;
-        flick(vertical ? 0.0f : 0.12f, vertical ? 0.12f : 0.0f, c.fingers);
+        flick(vertical ? 0.0f : 0.25f, vertical ? 0.25f : 0.0f, c.fingers);
         sim().advance(Announcer::SETTLE_SECONDS + 0.1);
         EXPECT_EQ(told(), c.english) << static_cast<int>(c.mode) << " " << c.fingers;
     }

@@ -36,7 +36,7 @@ protected:
     std::string page(const std::string& name) { return component<Lang>().getText(name); }
     bool swipesWork() {
         const float before = settings().Frequency();
-        flick(0.0f, 0.1f);
+        flick(0.0f, 0.25f);
         const bool changed = settings().Frequency() != before;
         settings().setFrequency(before);
         return changed;

@@ -22,7 +22,7 @@ using nlohmann::json;
 using Script = std::vector<std::string>;
 
 // One step up on the default screen: 200 px in 0.05 s is far above two heights a second.
-constexpr const char* SWIPE_UP = R"({"drag": {"from": [540, 700], "to": [540, 900], "seconds": 0.05}})";
+constexpr const char* SWIPE_UP = R"({"drag": {"from": [540, 700], "to": [540, 1100], "seconds": 0.1}})";
 // A first launch greets with the welcome page; its OK button closes it, and swipes work again.
 constexpr const char* CLOSE_WELCOME = R"({"press": "infoPanelCenterBttn"})";
 
@@ -359,13 +359,13 @@ TEST_F(TobrelSimTest, OptionsSetUpTheDevice) {
         {"--vibrator", {}, "widget.vibrationButton.shown", true},
         {"--fps 30", {R"({"frames": 30})"}, "clock", 1},
         {"--fps 30", {R"({"dt": 0.5})", R"({"frames": 3})"}, "clock", 1.5},
-        // 100 px on a 960 px screen is a step; on the default 1920 px it would be too short.
+        // 200 px on a 960 px screen is a step; on the default 1920 px it would be too short.
         {"--screen 540x960",
-         {CLOSE_WELCOME, R"({"drag": {"from": [270, 350], "to": [270, 450], "seconds": 0.05}})"},
+         {CLOSE_WELCOME, R"({"drag": {"from": [270, 300], "to": [270, 500], "seconds": 0.1}})"},
          "settings.Frequency",
          5.75},
         {"",
-         {CLOSE_WELCOME, R"({"drag": {"from": [270, 700], "to": [270, 800], "seconds": 0.05}})"},
+         {CLOSE_WELCOME, R"({"drag": {"from": [270, 700], "to": [270, 900], "seconds": 0.1}})"},
          "settings.Frequency",
          5.5},
     };
@@ -581,9 +581,9 @@ TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
                       CLOSE_WELCOME,
                       R"({"touch": [{"pos": [540, 700], "phase": "began", "id": 0}]})",
                       frame,
-                      R"({"touch": [{"pos": [540, 900], "delta": [0, 200], "dt": 0.016, "phase": "moved"}]})",
+                      R"({"touch": [{"pos": [540, 1100], "delta": [0, 400], "dt": 0.016, "phase": "moved"}]})",
                       frame,
-                      R"({"touch": [{"pos": [540, 900], "phase": "ended"}]})",
+                      R"({"touch": [{"pos": [540, 1100], "phase": "ended"}]})",
                       frame,
                   },
                   "settings.Frequency"),

@@ -54,8 +54,8 @@ TEST_F(LockScreenTest, LockingCoversTheScreenAndKeepsTouchesAway) {
 
     // Neither a swipe nor a touch reaches the interface; the session goes on.
     const float elapsed = app().sessionTotalElapsedTime();
-    flick(0.0f, 0.1f);
-    flick(0.1f, 0.0f);
+    flick(0.0f, 0.25f);
+    flick(0.25f, 0.0f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f);
     EXPECT_EQ(settings().Duration(), 300);
     EXPECT_TRUE(app().uiDimmed());
@@ -73,7 +73,7 @@ TEST_F(LockScreenTest, ASlideToTheEndUnlocks) {
     EXPECT_TRUE(lockUsable());
     EXPECT_EQ(unlockSlider().value(), unlockSlider().minValue());
     release();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
     // Locked again, the slider starts from its minimum.
     lock();
@@ -87,11 +87,11 @@ TEST_F(LockScreenTest, TheUnlockingFingerNeverStartsASwipe) {
         dragSliderTo(1.0f);
         ASSERT_FALSE(app().screenLocked());
         // The finger goes on across the screen, fast, before it lifts.
-        flick(0.0f, 0.1f);
+        flick(0.0f, 0.25f);
         EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f) << releaseReachesTheSlider;
         if (releaseReachesTheSlider) release();
         sim().frame();
-        flick(0.0f, -0.1f);
+        flick(0.0f, -0.25f);
         EXPECT_FLOAT_EQ(settings().Frequency(), 5.25f) << releaseReachesTheSlider;
         settings().setFrequency(5.5f);
     }
@@ -104,11 +104,11 @@ TEST_F(LockScreenTest, UnlockingOverAnOpenTextPanelLeavesSwipesHeldUntilItCloses
     release();
     ASSERT_FALSE(app().screenLocked());
     sim().frame();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f) << "a swipe under the panel";
     sim().tap("infoPanelCenterBttn");
     sim().frame();
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
 }
 
@@ -128,7 +128,7 @@ TEST_F(LockScreenTest, AReleaseShortOfTheEndSlidesTheHandleBack) {
     EXPECT_TRUE(app().screenLocked());
     EXPECT_FALSE(lockUsable());
     // Swipes are allowed again, but ignored while locked.
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f);
 }
 

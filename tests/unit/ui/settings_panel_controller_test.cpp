@@ -45,7 +45,7 @@ TEST_F(SettingsPanelTest, OpeningTakesTheInterfaceOverAndClosingSavesEvenUnchang
     EXPECT_FALSE(widget<Button>("infoPanelButton").interactable());
     EXPECT_FALSE(widget<Button>("helpButton").interactable());
     // Swipes do nothing while it is open.
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.5f);
 
     const int before = writes();
@@ -56,7 +56,7 @@ TEST_F(SettingsPanelTest, OpeningTakesTheInterfaceOverAndClosingSavesEvenUnchang
     EXPECT_EQ(widget<Animator>("settingsButtonAnimator").lastTrigger(), "RotateUp");
     EXPECT_FALSE(widget<OpacityGroup>("settingsGroup").interactable());
     EXPECT_TRUE(widget<Button>("infoPanelButton").interactable());
-    flick(0.0f, 0.1f);
+    flick(0.0f, 0.25f);
     EXPECT_FLOAT_EQ(settings().Frequency(), 5.75f);
 }
 

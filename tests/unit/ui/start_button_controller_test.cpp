@@ -115,7 +115,7 @@ TEST_F(StartButtonTest, ALongerSessionReopensACompletedOne) {
     sim().tap("startBttn");
     sim().advance(2.1);
     ASSERT_EQ(app().timerState(), TimerState::Completed);
-    flick(0.1f, 0.0f);
+    flick(0.25f, 0.0f);
     expectControl({TimerState::Paused, "play", true, true, "a11y_resume"}, "swipe right");
     run({{"resume", tap("startBttn"), {TimerState::Running, "pause", true, true, "a11y_pause"}}});
 }

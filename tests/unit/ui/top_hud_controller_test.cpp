@@ -109,7 +109,7 @@ TEST_F(TopHUDTest, ARunningSessionMovesTheBarAndTheCounter) {
     EXPECT_EQ(counter(), "01:01");
     EXPECT_NEAR(progressBar().value(), 61.0f, 0.05f);
     // A swipe right lengthens the session by a step on the fly.
-    flick(0.1f, 0.0f);
+    flick(0.25f, 0.0f);
     EXPECT_EQ(duration(), "06:00");
     EXPECT_EQ(progressBar().maxValue(), 360.0f);
     sim().tap("startBttn");
@@ -169,7 +169,7 @@ TEST_F(TopHUDTest, TheProgressBarSaysTheTimeOutOfTheTotal) {
               (std::vector<std::string>{"1 minute 5 seconds of 5 minutes", "1 minute 6 seconds of 5 minutes",
                                         "1 minute 7 seconds of 5 minutes"}));
 
-    flick(0.1f, 0.0f);
+    flick(0.25f, 0.0f);
     EXPECT_EQ(progressBar().accessibleValue(), "1 minute 7 seconds of 6 minutes");
     sim().tap("startBttn");
     sim().tap("stopBttn");
