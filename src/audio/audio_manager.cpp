@@ -95,9 +95,9 @@ void AudioManager::update() {
 }
 
 std::optional<float> AudioManager::wakeTime() const {
-    const auto next = m_machine.nextEventTime();
-    if (!next) return std::nullopt;
-    return static_cast<float>(*next);
+    const AppControl* app = Singleton<AppControl>::instance(context());
+    if (app == nullptr || app->timerState() != TimerState::Running) return std::nullopt;
+    return static_cast<float>(m_planUntil - PLAN_AT_LEAST);
 }
 
 void AudioManager::onBackground() {
@@ -218,7 +218,8 @@ void AudioManager::replan() {
     AppControl* app = Singleton<AppControl>::instance(context());
     AudioSet* set = m_machine.audioSet();
     const int clipIndex = set != nullptr ? set->ClipIndex() : 0;
-    const double until = t + PLAN_AHEAD;
+    if (m_planUntil < t + PLAN_AT_LEAST) m_planUntil = t + PLAN_AHEAD;
+    const double until = m_planUntil;
     if (app != nullptr && m_userSettings != nullptr && app->timerState() == TimerState::Running) {
         const std::optional<double> end = app->plannedSessionEnd();
         if (breather != nullptr) {

@@ -29,8 +29,10 @@ public:
     static constexpr float MAX_AUDIO_LEVEL = GuidanceMachine::MAX_AUDIO_LEVEL;
     static constexpr float QUICK_FADEOUT_DURATION = GuidanceMachine::QUICK_FADEOUT_DURATION;
     static constexpr float DEFAULT_FADEOUT_DURATION = GuidanceMachine::DEFAULT_FADEOUT_DURATION;
-    // How far ahead the plan reaches: beyond the minute a hidden page may wait for a timer.
-    static constexpr double PLAN_AHEAD = 90.0;
+    // How far ahead the plan reaches, and how far it reaches at least: it is topped up at a
+    // wake of its own, well before a hidden page's next timer (a minute away at worst).
+    static constexpr double PLAN_AHEAD = 150.0;
+    static constexpr double PLAN_AT_LEAST = 90.0;
 
     using Sources = GuidanceMachine::Sources;
 
@@ -59,8 +61,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    // The sources play the fades themselves; a frame is due only when the rules have
-    // something to carry out.
+    // The sources play the plan themselves: what the rules carry out between frames (a fade
+    // reaching silence) they catch up with at the next step, having planned it already. A
+    // running session's plan is topped up when it reaches less than PLAN_AT_LEAST ahead.
     bool hasWork() const override { return false; }
     std::optional<float> wakeTime() const override;
     void onBackground() override;
@@ -109,6 +112,7 @@ private:
     // What the rules wrote as they ran, handed on from now on.
     std::vector<GuidanceMachine::Command> m_written;
     UserSettings* m_userSettings = nullptr;
+    double m_planUntil = 0.0;
     bool m_audioIsOn = false;
     bool m_registered = false;
     std::unique_ptr<AudioSetsManager> m_audioSetsMgr;

@@ -60,12 +60,12 @@ test('the end of the session plays the end sound', async () => {
   // The end sound is the one clip of 6.5 s. It follows the last clip's fade on the audio clock,
   // in real time: up to its 1.2 s.
   let starts = await clipStarts(app);
-  for (let waited = 0; waited < 2000 && starts.at(-1) < 6; waited += 50) {
+  for (let waited = 0; waited < 2000 && Math.abs(starts.at(-1) - 6.55) >= 0.06; waited += 50) {
     await new Promise((resolve) => setTimeout(resolve, 50));
     starts = await clipStarts(app);
   }
   assert.ok(Math.abs(starts.at(-1) - 6.55) < 0.06, `the last clip started lasts ${starts.at(-1)} s`);
-  assert.equal(starts.filter((seconds) => seconds > 6).length, 1);
+  assert.equal(starts.filter((seconds) => Math.abs(seconds - 6.55) < 0.06).length, 1);
   assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'no end sound');
 });
 
@@ -90,8 +90,9 @@ test('every phase change plays the next clip of the chosen sound set', async () 
   await app.advance(5 * 5455 - 100);
   const starts = await clipStarts(app);
   assert.equal(starts.length, 5, `clips started: ${starts}`);
-  // The bowls' clips last 5.5 s, the soft tone's 5.3 s.
-  for (const seconds of starts) assert.ok(Math.abs(seconds - 5.54) < 0.06, `clips of ${starts} s`);
+  // Every guidance clip lasts 18.6 s (it fills the longest phase at 3 breaths per minute); the
+  // bowls' are told by their requests.
+  for (const seconds of starts) assert.ok(Math.abs(seconds - 18.57) < 0.06, `clips of ${starts} s`);
   const clips = app.requests.filter((path) => path.includes('/AudioClips/bowl_'));
   assert.deepEqual([...new Set(clips)].sort(), ['/AudioClips/bowl_in.mp3', '/AudioClips/bowl_out.mp3']);
 });

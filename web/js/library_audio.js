@@ -121,8 +121,15 @@ mergeInto(LibraryManager.library, {
     // moves by blocks of samples, so it lags the true time by up to one block: the offset is
     // the largest seen while the two clocks agree to a few milliseconds (it starts afresh when
     // they part, as when a test moves the page's clock).
+    // A plan's times are when the sound is to be heard: the output's latency comes off.
     contextTime: function (context, pageMilliseconds) {
-      return pageMilliseconds / 1000 + TobrelAudio.clockOffset(context);
+      return pageMilliseconds / 1000 + TobrelAudio.mapping(context);
+    },
+    // Context time less page time, the output's latency taken off (it is known only once the
+    // output runs: a change of it moves what is planned, as a drift of the clocks does).
+    mapping: function (context) {
+      var latency = (context.outputLatency || 0) + (context.baseLatency || 0);
+      return TobrelAudio.clockOffset(context) - latency;
     },
     bestOffset: null,
     clockOffset: function (context) {
@@ -139,7 +146,7 @@ mergeInto(LibraryManager.library, {
     followClock: function () {
       var context = TobrelAudio.context;
       if (!context || context.state !== 'running') return;
-      var offset = TobrelAudio.clockOffset(context);
+      var offset = TobrelAudio.mapping(context);
       if (TobrelAudio.mappedOffset === null) TobrelAudio.mappedOffset = offset;
       if (Math.abs(offset - TobrelAudio.mappedOffset) < 0.002) return;
       TobrelAudio.mappedOffset = offset;
@@ -204,6 +211,7 @@ mergeInto(LibraryManager.library, {
     // What was planned from `when` on is dropped: voices not yet started, the gain's later
     // points, and the ends of the voices under way (they sound to their clip's end again).
     cancelFrom: function (source, when, context) {
+      when = Math.max(when, context.currentTime);
       source.voices = source.voices.filter(function (voice) {
         if (voice.at < when) return true;
         voice.node.onended = null;

@@ -41,6 +41,7 @@ std::shared_ptr<const AudioClip> SimAudioSource::clip() const {
 }
 
 void SimAudioSource::schedule(double from, const std::vector<AudioCommand>& commands) {
+    ++m_schedules;
     catchUp();
     std::erase_if(m_pending, [from](const AudioCommand& c) { return c.at >= from; });
     m_pending.insert(m_pending.end(), commands.begin(), commands.end());

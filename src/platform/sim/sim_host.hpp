@@ -106,6 +106,8 @@ public:
     void catchUp() const;
     // The commands not yet carried out.
     const std::vector<AudioCommand>& pending() const { return m_pending; }
+    // How many times the source was handed a plan.
+    int schedules() const { return m_schedules; }
 
 private:
     double now() const;
@@ -123,6 +125,7 @@ private:
     mutable float m_volume = 1.0f;
     mutable double m_volumeAt = 0.0;
     mutable int m_playCount = 0;
+    int m_schedules = 0;
 };
 
 class SimAudio : public Audio {

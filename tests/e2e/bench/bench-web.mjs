@@ -14,7 +14,13 @@
 // first and a second visit download (counted on the server's sockets, the service worker's
 // requests with the page's) beside the site's own compressed size, the first contentful paint
 // of Tobrel beside that of a page of one line, and a breakdown of the renderer's main thread by
-// trace event for the floor and the session.
+// trace event for the floor and the session. The lag of the sound is from each turn of the
+// breather as the page shows it (the end of its motion) to the moment the output plays the
+// phase's clip (planned ahead on the audio clock). Beside Tobrel at rest, the same after a short
+// session (its audio output opened once, then suspended). Last, a session guided with the
+// screen off (SCREEN_OFF_MINUTES, default 10; 0 leaves it out): the page hidden, its main
+// thread blocked by busy loops of 20 s, the onsets of its phases and of its end sound stamped on
+// the audio thread, against the ideal schedule.
 // Real time: this measures, it does not test.
 //   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows,
 //                                 and FIRST_PAINT_LOADS (4) loads a round of each first page
@@ -25,11 +31,15 @@ import { fileURLToPath } from 'node:url';
 import { installStrap } from '../support/bluetooth.mjs';
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
+import { ONSETS_PATH, ONSETS_PROCESSOR, onsetErrors, screenOffSession, stampOnsets } from './screen-off.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
 const REST_SECONDS = RUN_SECONDS / 2;
 const FIRST_PAINT_LOADS = Number(process.env.FIRST_PAINT_LOADS ?? 4);
+const SCREEN_OFF_MINUTES = Number(process.env.SCREEN_OFF_MINUTES ?? 10);
+const SCREEN_OFF_BLOCKS = 4;
+const SCREEN_OFF_BLOCK_SECONDS = 20;
 const TRACE_SECONDS = 5;
 const DRAWN_SECONDS = 3;
 // A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
@@ -75,31 +85,60 @@ async function drawnFrames(browser, tab, seconds) {
 // For every clip started (not the silent sound that unlocks the audio), the start of the
 // frame that started it and the moment the audio output will play its first sample: the
 // output's clock now, plus what lies between the context's time and the output.
+// Each clip the page plans, at the time the output will play it (page time, through the
+// output's time stamp when it is planned), unless it is called off before; and the turns of
+// the breather as the page shows them (the end of each motion of its scale that ran to its end).
 function probeClipStarts() {
   const { AudioBufferSourceNode } = window;
   const start = AudioBufferSourceNode.prototype.start;
+  const stop = AudioBufferSourceNode.prototype.stop;
   window.__clipStarts = [];
-  AudioBufferSourceNode.prototype.start = function (...args) {
+  AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
     if (this.buffer && this.buffer.duration > 0.05) {
       const context = this.context;
       const stamp = context.getOutputTimestamp();
-      const heard = stamp.performanceTime + (context.currentTime - stamp.contextTime) * 1000;
-      window.__clipStarts.push({
-        frame: window.__benchFrameStart,
-        heard,
+      const at = Math.max(when, context.currentTime);
+      this.__plan = {
+        at,
+        heard: stamp.performanceTime + (at - stamp.contextTime) * 1000,
+        off: false,
         outputLatency: ((context.outputLatency || 0) + (context.baseLatency || 0)) * 1000,
-      });
+      };
+      window.__clipStarts.push(this.__plan);
     }
-    return start.apply(this, args);
+    return start.call(this, when, ...rest);
+  };
+  AudioBufferSourceNode.prototype.stop = function (when = 0, ...rest) {
+    if (this.__plan && Math.max(when, this.context.currentTime) <= this.__plan.at) this.__plan.off = true;
+    return stop.call(this, when, ...rest);
+  };
+  window.__motions = [];
+  const animate = Element.prototype.animate;
+  Element.prototype.animate = function (...args) {
+    const animation = animate.apply(this, args);
+    if (this.dataset?.widget === 'breather') window.__motions.push(animation);
+    return animation;
   };
 }
 
-// From the frame of each phase change (every clip after the first, which the press starts)
-// to the moment its clip is heard: the median and the worst, in milliseconds.
+// From each turn of the breather (every phase change after the press) to the moment its clip
+// is heard: the median and the worst, in milliseconds.
 async function phaseChangeLag(tab) {
-  const starts = (await tab.evaluate(() => window.__clipStarts)).slice(1);
-  if (starts.length === 0) return { 'phase change to sound (ms)': NaN };
-  const lags = starts.map((s) => s.heard - s.frame).sort((a, b) => a - b);
+  const { starts, turns } = await tab.evaluate(() => {
+    const motions = window.__motions
+      .map((a) => ({ start: a.startTime, end: a.startTime + a.effect.getTiming().duration }))
+      .filter((m) => m.start !== null);
+    // A motion ran to its end when the next one began at or after it.
+    const ends = motions.filter((m, i) => i + 1 < motions.length && motions[i + 1].start >= m.end - 1).map((m) => m.end);
+    return { starts: window.__clipStarts.filter((s) => !s.off), turns: ends };
+  });
+  const heard = starts.map((s) => s.heard).sort((a, b) => a - b);
+  const lags = turns
+    .filter((t) => t > heard[0] + 100)
+    .map((t) => heard.reduce((best, h) => (Math.abs(h - t) < Math.abs(best) ? h - t : best), Infinity))
+    .filter((lag) => Math.abs(lag) < 1000)
+    .sort((a, b) => Math.abs(a) - Math.abs(b));
+  if (lags.length === 0) return { 'phase change to sound (ms)': NaN };
   return {
     'phase changes': lags.length,
     'phase change to sound, median (ms)': lags[Math.floor(lags.length / 2)],
@@ -257,6 +296,28 @@ async function startSession(tab) {
   return started ? ready : NaN;
 }
 
+// A session of a few seconds, paused and stopped: then the app rests with its audio output
+// opened once (which it suspends while nothing is planned).
+async function afterSession(tab) {
+  await appReady(tab);
+  const press = (name) => tab.locator(`[data-widget="${name}"]`).tap();
+  await press('startBttn');
+  await tab.waitForTimeout(3000);
+  await press('startBttn');
+  await tab.waitForTimeout(500);
+  await press('stopBttn');
+  await tab.waitForTimeout(5000);
+}
+
+// The sound page's switch "Keep guiding with the screen off", turned on.
+async function guideWithScreenOff(tab) {
+  await appReady(tab);
+  for (const name of ['settingsButton', 'audioButton', 'screenOffGuidanceToggle', 'audioBackButton', 'settingsCloseButton']) {
+    await tab.locator(`[data-widget="${name}"]`).tap();
+    await tab.waitForTimeout(500);
+  }
+}
+
 // The same with the sound turned off first, with the sound button.
 async function startSilentSession(tab) {
   await appReady(tab);
@@ -409,12 +470,44 @@ function breakdownTable(floor, session) {
   });
 }
 
+// A session guided with the screen off (SCREEN_OFF_MINUTES long): its phase onsets and its end
+// sound as the audio thread stamps them, against the ideal schedule.
+async function screenOff(browser, server, phase) {
+  const session = await newPhonePage(browser, server.origin);
+  const tab = session.page;
+  await tab.addInitScript(stampFirstFrame);
+  await tab.addInitScript(stampOnsets);
+  await session.context.route(server.url(ONSETS_PATH), (route) =>
+    route.fulfill({ body: ONSETS_PROCESSOR, contentType: 'text/javascript' }),
+  );
+  await tab.goto(server.url('/'), { waitUntil: 'load' });
+  const stamped = await screenOffSession(tab, {
+    minutes: SCREEN_OFF_MINUTES,
+    blockSeconds: SCREEN_OFF_BLOCK_SECONDS,
+    blocks: SCREEN_OFF_BLOCKS,
+    enable: guideWithScreenOff,
+    start: (page) => page.locator('[data-widget="startBttn"]').tap(),
+  });
+  await session.context.close();
+  if (stamped.length < 3) throw new Error(`the audio thread stamped ${stamped.length} onsets`);
+  // The two guidance sources sound first; the end-of-session source last, once.
+  const byTime = [...stamped].sort((a, b) => a.time - b.time);
+  const guides = [...new Set(byTime.map((o) => o.source))].slice(0, 2);
+  const guidance = byTime.filter((o) => guides.includes(o.source));
+  const ending = byTime.filter((o) => !guides.includes(o.source)).at(-1);
+  const count = Math.round((SCREEN_OFF_MINUTES * 60) / phase);
+  const { origin, errors, firstLate } = onsetErrors(guidance, phase, count);
+  // The end sound follows the last clip's fade from the session's end: 0.8 of the soft tone's 1.5 s.
+  const end = ending ? (ending.time - (origin + SCREEN_OFF_MINUTES * 60 + 0.8 * 1.5)) * 1000 : NaN;
+  return { onsets: stamped.length, errors, firstLate, end };
+}
+
 const app = await startServer();
 const appBytesSent = socketBytes(app);
 const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const runs = { floor: [], keyframes: [], session: [], silent: [], strap: [], rest: [] };
+  const runs = { floor: [], keyframes: [], session: [], silent: [], strap: [], rest: [], restAfter: [] };
   const visits = { first: [], second: [] };
   const paints = { app: [], line: [] };
   const browserSession = await browser.newBrowserCDPSession();
@@ -434,12 +527,14 @@ try {
     const silent = await measure(browser, app, '/', { begin: startSilentSession });
     const strap = await measure(browser, app, '/', { begin: startStrapSession, initScripts: [installStrap] });
     const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
+    const restAfter = await measure(browser, app, '/', { begin: afterSession, seconds: REST_SECONDS });
     runs.floor.push(floor.result);
     runs.keyframes.push(keyframes.result);
     runs.session.push(session.result);
     runs.silent.push(silent.result);
     runs.strap.push(strap.result);
     runs.rest.push(rest.result);
+    runs.restAfter.push(restAfter.result);
     if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
   }
   const floor = medians(runs.floor);
@@ -448,12 +543,21 @@ try {
   const silent = medians(runs.silent);
   const strap = medians(runs.strap);
   const rest = medians(runs.rest);
+  const restAfter = medians(runs.restAfter);
   console.log(
     `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
       `phone profile 390x844@3, headless Chromium ${browser.version()}`,
   );
   console.log(
-    table({ 'rAF floor': floor, 'CSS floor': keyframes, 'Tobrel session': session, 'sound off': silent, 'heart strap': strap, 'Tobrel at rest': rest }),
+    table({
+      'rAF floor': floor,
+      'CSS floor': keyframes,
+      'Tobrel session': session,
+      'sound off': silent,
+      'heart strap': strap,
+      'Tobrel at rest': rest,
+      'rest after a session': restAfter,
+    }),
   );
   const ratios = (page, base) =>
     `main thread ${(page['main thread (ms/s)'] / base['main thread (ms/s)']).toFixed(2)}x, ` +
@@ -463,6 +567,11 @@ try {
   console.log(`sound off / CSS floor: ${ratios(silent, keyframes)}`);
   console.log(`heart strap / sound on: ${ratios(strap, session)}`);
   console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
+  console.log(
+    `at rest after a session (its audio output opened, then suspended): all Chromium ` +
+      `${restAfter['all Chromium (ms/s)'].toFixed(2)} ms/s (goal: 3 or less), main thread ` +
+      `${restAfter['main thread (ms/s)'].toFixed(2)} ms/s`,
+  );
   const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
   const site = compressedSiteBytes(app.root);
   const firstVisit = median(visits.first);
@@ -476,6 +585,18 @@ try {
       `(${within(paints.app, 60)} of ${paints.app.length} loads within 60 ms), ` +
       `a page of one line ${median(paints.line).toFixed(1)} ms (medians of ${paints.app.length} loads each)`,
   );
+  if (SCREEN_OFF_MINUTES > 0) {
+    const phase = 60 / 5.5 / 2;
+    const { onsets, errors, firstLate, end } = await screenOff(browser, app, phase);
+    const sorted = errors.map(Math.abs).sort((a, b) => a - b);
+    console.log(
+      `\nscreen off: a ${SCREEN_OFF_MINUTES}-minute session with the page hidden and its main thread blocked ` +
+        `${SCREEN_OFF_BLOCKS} times for ${SCREEN_OFF_BLOCK_SECONDS} s; onsets stamped on the audio thread ` +
+        `(${onsets} of them): error against the ideal schedule median ${sorted[Math.floor(sorted.length / 2)].toFixed(2)} ms, ` +
+        `worst ${sorted.at(-1).toFixed(2)} ms over ${errors.length} phases (goal: within 5); ` +
+        `end-of-session sound ${end.toFixed(2)} ms; the first clip ${firstLate.toFixed(1)} ms after the schedule's origin (the press)`,
+    );
+  }
   console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);
   console.log(breakdownTable(traces.floor, traces.session));
 } finally {

@@ -325,9 +325,9 @@ TEST_F(SceneTest, SkippingTheFramesAtRestChangesNothing) {
 
 // A running session rests between its wake times: the frames before one change no widget that
 // can be seen but by the motions handed to the host, which give the very numbers the frames
-// set, and play no sound and no vibration. Most of a session's frames are such frames. (The
-// counter and the bar's words, faded out with the top, still count on: the host shows them at
-// its next wake, before they can be seen.)
+// set, and hand the sound nothing new (it plays what was planned) and make no vibration. Most of a session's
+// frames are such frames. (The counter and the bar's words, faded out with the top, still count on: the host
+// shows them at its next wake, before they can be seen.)
 TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
     launch();
     sim().frame();
@@ -348,7 +348,11 @@ TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
         return state;
     };
     auto soundsAndVibrations = [&] {
-        return sim().host().audio.events().size() + sim().host().vibration.records().size();
+        std::size_t plans = 0;
+        for (const char* name : {"audioSource1", "audioSource2", "endSessionSource"}) {
+            plans += static_cast<std::size_t>(sim().host().audio.source(name)->schedules());
+        }
+        return plans + sim().host().vibration.records().size();
     };
     const int phasesBefore = breather().PhaseCounter();
     int restingFrames = 0;

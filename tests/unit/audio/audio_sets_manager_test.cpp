@@ -38,15 +38,15 @@ TEST(AudioSetsManagerTest, TheCatalogueShippedWithTheAppIsSound) {
     const auto manager = AudioSetsManager::getAudioSetsManager(resources, log);
     ASSERT_NE(manager, nullptr);
     EXPECT_GE(manager->AudioSetsList().size(), 4u);
-    // Every clip it names is there, and fits a phase of the default rhythm (5.45 s) or fades
-    // with it.
+    // Every clip it names is there, and sounds through the longest phase of a rhythm of 3
+    // breaths per minute (90 % of 20 s); a shorter phase fades it out.
     for (AudioSet set : manager->AudioSetsList()) {
         for (int i = 0; i < set.size(); ++i) {
             set.setClipIndex(i);
             const auto clip = set.getCurrentClip(resources);
             ASSERT_NE(clip, nullptr) << set.ClipNames()[std::size_t(i)];
-            EXPECT_GT(clip->length, 3.0f) << clip->name;
-            EXPECT_LT(clip->length, 6.0f) << clip->name;
+            EXPECT_GE(clip->length, 18.0f) << clip->name;
+            EXPECT_LT(clip->length, 20.0f) << clip->name;
         }
     }
     EXPECT_NE(resources.loadAudio("AudioClips/end_session"), nullptr);
