@@ -86,8 +86,11 @@ test('every phase change plays the next clip of the chosen sound set', async () 
   await app.tap('settingsCloseButton');
   await app.advance(400);
   await app.tap('startBttn');
-  // Five phases of 5.45 s.
-  await app.advance(5 * 5455 - 100);
+  // Halfway through the fifth phase of 5.45 s. The sound is planned ahead on the audio clock,
+  // which runs in real time while the page's clock stands still between steps: from the middle
+  // of a phase, its clip has started 2.7 s ago and the next one is 2.7 s away, however slowly
+  // the test goes on.
+  await app.advance(Math.round(4.5 * 5455));
   const starts = await clipStarts(app);
   assert.equal(starts.length, 5, `clips started: ${starts}`);
   // Every guidance clip lasts 18.6 s (it fills the longest phase at 3 breaths per minute); the
