@@ -43,6 +43,9 @@ void SwipeFeedback::follow(const SwipeReading& r) {
         m_stepped = false;
         return;
     }
+    // What a step set stays true to the record while the finger is down (a block of the
+    // resonance test puts its own rhythm back at once).
+    if (m_state == State::Stepped) showSetValue();
     if (!r.moved) return;
     if (r.stepped) {
         // A step that changed nothing (at a limit) shows nothing; one that did shows what it set.
@@ -65,9 +68,7 @@ void SwipeFeedback::show(State state, const SwipeReading& r) {
     const bool same =
         state == m_state && r.axis == m_axis && increase == m_increase && r.touches == m_touches;
     const SwipeTarget target = swipeTarget(s.mode(), r.axis, r.touches);
-    if (state == State::Stepped) {
-        write(valueText, shownValue(target, swipeTargetValue(s, target)));
-    } else if (!same) {
+    if (state != State::Stepped && !same) {
         // What the step would set, made on a copy of the record by the recogniser's own rules.
         UserSettings next = s;
         if (!makeSwipeStep(next, r.axis, r.touches, increase, m_app->sessionTotalElapsedTime())) {
@@ -85,6 +86,7 @@ void SwipeFeedback::show(State state, const SwipeReading& r) {
         m_increase = increase;
         m_touches = r.touches;
     }
+    if (state == State::Stepped) showSetValue();
     switch (state) {
         case State::Preview:
             setAlpha(PREVIEW_MIN_ALPHA + (1.0f - PREVIEW_MIN_ALPHA) * r.progress);
@@ -98,6 +100,13 @@ void SwipeFeedback::show(State state, const SwipeReading& r) {
         case State::None:
             break;
     }
+}
+
+void SwipeFeedback::showSetValue() {
+    if (m_app == nullptr || !m_app->hasUserSettings()) return;
+    const UserSettings& s = m_app->userSettings();
+    const SwipeTarget target = swipeTarget(s.mode(), m_axis, m_touches);
+    write(valueText, shownValue(target, swipeTargetValue(s, target)));
 }
 
 // What was shown fades; its texts stay until something else is shown.

@@ -56,6 +56,8 @@ public:
 private:
     void show(State state, const SwipeReading& reading);
     void hide();
+    // The value the touch's steps set, as the record holds it now.
+    void showSetValue();
     // The value of `target` in the record, as the displays write it.
     std::string shownValue(SwipeTarget target, float value) const;
     void setAlpha(float alpha);

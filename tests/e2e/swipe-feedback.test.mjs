@@ -142,7 +142,7 @@ test('keys and the mouse wheel change the rhythm without the finger feedback', a
   await app.advance(FRAME_MS);
   assert.equal(await app.text('centerText'), '5.75');
   // A notch of the wheel (the phone page gets no wheel from Chromium's mouse: it is made here).
-  await app.page.evaluate(() => document.body.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, bubbles: true })));
+  await app.page.evaluate(() => document.body.dispatchEvent(new window.WheelEvent('wheel', { deltaY: -100, bubbles: true })));
   await app.advance(FRAME_MS);
   assert.equal(await app.text('centerText'), '6');
   await app.advance(FADE_MS);

@@ -389,6 +389,15 @@ TEST_F(SwipeFeedbackTest, AStepStaysShownWhileTheFlickSlowsDownButANewTouchBegin
     EXPECT_EQ(value(), "6");
 }
 
+TEST_F(SwipeFeedbackTest, TheValueSetFollowsTheRecordWhileTheFingerIsDown) {
+    slide({0.0f, 0.04f}, 6);
+    ASSERT_EQ(value(), "5.75");
+    // As a block of the resonance test puts its own rhythm back.
+    settings().setFrequency(6.5f);
+    hold(1);
+    EXPECT_EQ(value(), "6.5");
+}
+
 TEST_F(SwipeFeedbackTest, ALongFlickShowsEachValueItSets) {
     slide({0.0f, 0.04f}, 10);
     EXPECT_EQ(settings().Frequency(), 6.0f);
