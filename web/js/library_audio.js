@@ -487,17 +487,27 @@ mergeInto(LibraryManager.library, {
   },
 
   tobrel_js_audio_now_playing__deps: ['$TobrelAudio'],
-  tobrel_js_audio_now_playing: function (title, text, state) {
+  // The position is the session's, which the system moves on by itself while it plays.
+  tobrel_js_audio_now_playing: function (title, text, state, duration, position) {
     var session = TobrelAudio.mediaSession();
     if (!session) return;
+    var positioned = typeof session.setPositionState === 'function';
     if (state === 0) {
       session.metadata = null;
       session.playbackState = 'none';
+      if (positioned) session.setPositionState();
       return;
     }
     if (window.MediaMetadata) {
       session.metadata = new window.MediaMetadata({ title: UTF8ToString(title), artist: UTF8ToString(text) });
     }
     session.playbackState = state === 1 ? 'playing' : 'paused';
+    if (positioned && duration > 0) {
+      try {
+        session.setPositionState({ duration: duration, playbackRate: 1, position: Math.min(position, duration) });
+      } catch (error) {
+        console.warn('Tobrel: the media controls take no position (' + error + ')');
+      }
+    }
   },
 });
