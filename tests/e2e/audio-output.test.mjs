@@ -1,7 +1,8 @@
 // The sound on the audio output's clock, as the page really plans it: each phase change
 // sounds once, when the breather turns; and the output is open only while something sounds
 // or is about to (a session with its sound off closes it, and the sound turned on again opens
-// it in time for the next phase). The page runs on the real clock here, as the audio clock
+// it in time for the next phase; the quiet end of a phase longer than its clip closes it, and
+// it opens again in time for the next cue). The page runs on the real clock here, as the audio clock
 // does, so that page times and audio times keep one pace; every wait is for a condition, with
 // a generous time-out.
 import assert from 'node:assert/strict';
@@ -133,4 +134,32 @@ test('the sound turned off closes the audio output; turned on, the next phase so
   const [offset] = offsets([turn], [heard]);
   t.diagnostic(`the phase change after the sound came back sounded ${offset.toFixed(2)} ms off the turn`);
   assert.ok(Math.abs(offset) < 5, `the phase change sounded ${offset.toFixed(2)} ms off the breather's turn`);
+});
+
+test('a phase longer than its clip closes the output in its quiet end, and the next cue sounds on time', async (t) => {
+  const page = await suite.visit({ initScripts: [listenScript, outputScript] });
+  await press(page, 'infoPanelCenterBttn');
+  // Down to 1 breath per minute (from 5.5, a quarter a step): phases of 30 s, clips of 18.6 s.
+  for (let step = 0; step < 18; step++) await page.keyboard.press('ArrowDown');
+  await press(page, 'startBttn');
+  // The first clip ends 18.6 s in; with the next cue more than 3 s away the output closes.
+  assert.equal(
+    await waitInPage(page, () => (window.tobrelContexts[0]?.state === 'suspended' ? 'suspended' : null)),
+    'suspended',
+  );
+  const before = await page.evaluate(() => window.tobrelClipPlans.length);
+  // It opens ahead of the next phase's cue, which sounds when the breather turns.
+  const { turn, heard } = await waitInPage(
+    page,
+    (before) => {
+      if (window.tobrelContexts[0].state !== 'running') return null;
+      const heard = window.tobrelHeard(before);
+      const turn = window.tobrelTurns().find((at) => heard.length >= 1 && at > heard[0] - 1000);
+      return turn === undefined ? null : { turn, heard: heard[0] };
+    },
+    before,
+  );
+  const [offset] = offsets([turn], [heard]);
+  t.diagnostic(`the cue after the quiet sounded ${offset.toFixed(2)} ms off the turn`);
+  assert.ok(Math.abs(offset) < 5, `the cue sounded ${offset.toFixed(2)} ms off the breather's turn`);
 });

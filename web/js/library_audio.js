@@ -56,6 +56,11 @@ mergeInto(LibraryManager.library, {
       };
       // Opened by a press with nothing to play (the sound off), it closes again soon.
       TobrelAudio.idleLater();
+      // Closed while the page goes to the background with something planned (a long phase's
+      // silent end), it opens at once: the timer that would open it may wait a minute there.
+      document.addEventListener('visibilitychange', function () {
+        if (document.hidden && TobrelAudio.suspended && TobrelAudio.nextPlay() !== Infinity) TobrelAudio.resume(context);
+      });
       return context;
     },
 
@@ -336,7 +341,10 @@ mergeInto(LibraryManager.library, {
       TobrelAudio.idleTimer = setTimeout(function () {
         if (context.state !== 'running') return;
         var now = context.currentTime;
-        if (TobrelAudio.anyPlanned(now) && TobrelAudio.nextPlay() - performance.now() < 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND) {
+        var soon = TobrelAudio.nextPlay() - performance.now() < 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND;
+        // A hidden page's timers may wait a minute, the one that would open the output again
+        // ahead of the next sound too: with something planned, it stays open there.
+        if (TobrelAudio.anyPlanned(now) && (soon || document.hidden)) {
           TobrelAudio.idleLater();
           return;
         }
