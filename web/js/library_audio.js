@@ -353,9 +353,10 @@ mergeInto(LibraryManager.library, {
           TobrelAudio.idleLater();
           return;
         }
+        // A voice planned later (a cue after a long phase's quiet) has its own resume ahead.
         var sounding = TobrelAudio.sources.some(function (source) {
           return source && source.voices.some(function (voice) {
-            return voice.end > now;
+            return voice.start <= now && voice.end > now;
           });
         });
         if (sounding) {
