@@ -126,14 +126,23 @@ export class TobrelApp {
   }
 
   // The scale the core gave the breather (its transform's scale times its designed size),
-  // and the size it is drawn at.
+  // and the size it is drawn at by the page's clock. The animations the core hands the page
+  // start at page times but play on the document's timeline, which runs in real time while the
+  // test holds the page's clock: for the reading they are put at the page's moment, then back.
   async breather() {
-    return this.widget('breather').evaluate((el) => ({
-      scale:
-        Math.round(Number(/scale\(([^)]*)\)/.exec(el.style.transform)?.[1]) * Number(el.dataset.scaleBase) * 100) /
-        100,
-      width: el.getBoundingClientRect().width,
-    }));
+    return this.widget('breather').evaluate((el) => {
+      const animations = el.getAnimations().filter((a) => a.startTime !== null);
+      const played = animations.map((a) => a.currentTime);
+      for (const a of animations) a.currentTime = performance.now() - a.startTime;
+      const width = el.getBoundingClientRect().width;
+      animations.forEach((a, i) => (a.currentTime = played[i]));
+      return {
+        scale:
+          Math.round(Number(/scale\(([^)]*)\)/.exec(el.style.transform)?.[1]) * Number(el.dataset.scaleBase) * 100) /
+          100,
+        width,
+      };
+    });
   }
 
   // The scale the core gave a limit outline.
