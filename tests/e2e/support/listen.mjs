@@ -108,8 +108,9 @@ export function outputLevel(app) {
 
 // Waits (in real time: the audio clock does not follow the page's test clock) until the
 // output is louder or quieter than SILENT; returns the moment it was (performance.now()),
-// or null after `timeoutMs`.
-export async function waitForOutput(app, { sounding, timeoutMs }) {
+// or null after `timeoutMs`. A slow machine takes its time to open the output or decode a
+// clip; a clip left to sound on would still sound after the 5 s (each sounds for 18.5 s).
+export async function waitForOutput(app, { sounding, timeoutMs = 5000 }) {
   const start = performance.now();
   do {
     const level = await outputLevel(app);
