@@ -40,12 +40,7 @@ export function listenScript() {
     connect.call(watcher, context.destination);
   }
   // Every clip planned to start (the silent sound that unlocks the audio aside): its length in
-  // seconds, when it starts on the audio clock, and whether it was called off before it was
-  // heard. A clip stopped within CUT_AT_ONSET of its start was replaced at once by the same
-  // clip, as when its plan is put on the audio clock anew while a test moves the page's clock
-  // on: the two onsets, a few milliseconds apart, are one sound. (The audio clock may also move
-  // on between the app's reading it and the stop.)
-  const CUT_AT_ONSET = 0.05;
+  // seconds, when it starts on the audio clock, and whether it was called off before.
   window.tobrelClipPlans = [];
   const start = window.AudioBufferSourceNode.prototype.start;
   window.AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
@@ -57,9 +52,7 @@ export function listenScript() {
   };
   const stop = window.AudioBufferSourceNode.prototype.stop;
   window.AudioBufferSourceNode.prototype.stop = function (when = 0, ...rest) {
-    if (this.tobrelPlan && Math.max(when, this.context.currentTime) < this.tobrelPlan.when + CUT_AT_ONSET) {
-      this.tobrelPlan.off = true;
-    }
+    if (this.tobrelPlan && Math.max(when, this.context.currentTime) <= this.tobrelPlan.when) this.tobrelPlan.off = true;
     return stop.call(this, when, ...rest);
   };
   // The length of every clip that has started by now.
