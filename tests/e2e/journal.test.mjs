@@ -173,12 +173,16 @@ test("another tab's sessions show on this tab's journal page", async () => {
   await first.page.bringToFront();
   await practise(first, 61);
   await second.page.bringToFront();
-  for (let i = 0; i < 50 && !(await second.widget('journalSession0').isVisible()); i++) {
-    await openJournal(second);
-    if (await second.widget('journalSession0').isVisible()) break;
-    await second.tap('journalPanelCenterBttn');
-    await second.page.waitForTimeout(20);
-  }
+  // The other tab's save comes in real time: the page is opened again until it shows it.
+  await second.until(
+    async () => {
+      await openJournal(second);
+      if (await second.widget('journalSession0').isVisible()) return true;
+      await second.tap('journalPanelCenterBttn');
+      return false;
+    },
+    { frames: false },
+  );
   assert.match(await second.text('journalSession0'), /: 1 minute, Normal, 5\.5 a minute, stopped$/);
 });
 

@@ -62,10 +62,7 @@ test('offline, clips still missing from the cache are said once on screen', asyn
   await app.reload();
   const said = 'A sound could not be loaded, perhaps for want of a connection: its phases stay silent.';
   // The failed fetch takes real time; the page's frames run as the test moves its clock.
-  for (let i = 0; i < 100 && (await app.text('messageText')) !== said; i++) {
-    await app.page.waitForTimeout(20);
-    await app.advance(16);
-  }
+  await app.until(async () => (await app.text('messageText')) === said);
   assert.equal(await app.text('messageText'), said);
   // Gone after its few seconds, it does not come back for the same failure.
   await app.advance(6000);

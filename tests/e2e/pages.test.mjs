@@ -144,6 +144,42 @@ test('every help page opens at its top, however far the user scrolled the one be
   assert.equal(await atTop(), 0, 'opened again');
 });
 
+// The page's rendering tells a scroll view's new heights when it gets to it, which may be after
+// the app's next frames (the test's clock runs them at once): until the test lets them go.
+function holdResizes() {
+  const Observer = window.ResizeObserver;
+  const held = [];
+  window.resizesHeld = false;
+  window.releaseResizes = () => {
+    window.resizesHeld = false;
+    held.splice(0).forEach((tell) => tell());
+  };
+  window.ResizeObserver = class extends Observer {
+    constructor(callback) {
+      super((entries, observer) =>
+        window.resizesHeld ? held.push(() => callback(entries, observer)) : callback(entries, observer),
+      );
+    }
+  };
+}
+
+test('a help page turned before its new height is told opens at its top all the same', async () => {
+  const app = await suite.open({ initScripts: [holdResizes], viewport: { width: 320, height: 568 } });
+  const view = app.widget('infoPanelScroll');
+  await app.tap('helpButton');
+  await app.advance(300);
+  // The second page is the taller: scrolled to the first one's bottom, then turned.
+  await view.evaluate((el) => (el.scrollTop = el.scrollHeight));
+  await app.page.evaluate(() => (window.resizesHeld = true));
+  await app.tap('infoPanelRightBttn');
+  await app.advance(300);
+  assert.ok((await app.text('infoPanelTitle')).startsWith('Help 2 of 4'));
+  assert.equal(await view.evaluate((el) => el.scrollTop), 0);
+  await app.page.evaluate(() => window.releaseResizes());
+  await app.advance(32);
+  assert.equal(await view.evaluate((el) => el.scrollTop), 0);
+});
+
 test('the first launch after an update shows the news, once', async () => {
   const app = await suite.open();
   await app.reloadWithStoredFileEdited('UserSettings.xml', '<VersionNumber>Tobrel 3.2<', '<VersionNumber>Tobrel 3.1<');

@@ -38,7 +38,7 @@ test('once IndexedDB holds the settings, the save journal is emptied', async () 
   await app.waitForStoredFile('UserSettings.xml', '5.75');
   const journal = () =>
     app.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tobrel-journal:')));
-  for (let i = 0; i < 50 && (await journal()).length > 0; i++) await app.page.waitForTimeout(20);
+  await app.until(async () => (await journal()).length === 0, { frames: false });
   assert.deepEqual(await journal(), []);
 });
 

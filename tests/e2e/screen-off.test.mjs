@@ -133,19 +133,25 @@ test('with the page hidden and its scripts blocked, the phases sound on time', a
   await app.tap('startBttn');
   await new Promise((resolve) => setTimeout(resolve, 500));
   await app.hide();
-  // A busy loop of 6.5 s: no timer, no frame, no event of the page runs meanwhile.
-  await app.page.evaluate(() => {
+  // A busy loop of 6.5 s: no timer, no frame, no event of the page runs meanwhile. The plan
+  // standing as it begins is what the audio clock carries through it.
+  const standing = await app.page.evaluate(() => {
+    const plan = window.tobrelClipPlans.filter((plan) => !plan.off).sort((a, b) => a.when - b.when);
     const from = performance.now();
     while (performance.now() - from < 6500);
+    return plan;
   });
-  const plans = await app.page.evaluate(() =>
-    window.tobrelClipPlans.filter((plan) => !plan.off).sort((a, b) => a.when - b.when),
-  );
   // The first clip starts as the press reaches the page; the next ones were planned ahead, a
-  // phase apart: 60 / 5.5 / 2 seconds.
-  assert.ok(plans.length >= 3, `clips planned: ${JSON.stringify(plans)}`);
-  const gap = plans[2].when - plans[1].when;
-  assert.ok(Math.abs(gap - 60 / 5.5 / 2) < 0.002, `the third phase sounded ${gap} s after the second`);
+  // phase apart: 60 / 5.5 / 2 seconds. (After the loop the page's frames may put what is still
+  // to come on the audio clock again, by the few milliseconds the two clocks parted meanwhile.)
+  assert.ok(standing.length >= 3, `clips planned: ${JSON.stringify(standing)}`);
+  const gap = standing[2].when - standing[1].when;
+  assert.ok(Math.abs(gap - 60 / 5.5 / 2) < 0.002, `the third phase was planned ${gap} s after the second`);
+  const plans = await app.page.evaluate(() => window.tobrelClipPlans.filter((plan) => !plan.off));
+  assert.ok(
+    plans.some((plan) => plan.when === standing[1].when),
+    `the second phase's clip did not start at ${standing[1].when}: ${JSON.stringify(plans)}`,
+  );
   const heard = await app.page.evaluate(() => window.tobrelClipStarts().length);
   assert.ok(heard >= 2, `${heard} clips started while the page was blocked`);
 });

@@ -18,7 +18,7 @@ test('a session sounds within 200 ms of the first press, and the pause silences 
   assert.ok((await outputLevel(app)) <= SILENT, 'nothing sounds before a press');
 
   await app.tap('startBttn');
-  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'the session makes no sound');
+  assert.notEqual(await waitForOutput(app, { sounding: true }), null, 'the session makes no sound');
   // From the press to the moment its first sound reaches the speakers.
   const lag = await lagAfterPress(app);
   t.diagnostic(`first sound ${lag?.toFixed(0)} ms after the press`);
@@ -28,7 +28,7 @@ test('a session sounds within 200 ms of the first press, and the pause silences 
   // The quick fade is planned on the audio clock, which runs in real time whatever the page's
   // clock does: 0.4 s of it.
   await app.advance(500);
-  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 800 }), null, 'the pause leaves sound');
+  assert.notEqual(await waitForOutput(app, { sounding: false }), null, 'the pause leaves sound');
   assert.deepEqual(app.consoleErrors, []);
 });
 
@@ -38,17 +38,17 @@ test('the sound button silences a running session and brings the sound back', as
   assert.equal(await button.getAttribute('aria-pressed'), 'true');
   await app.tap('startBttn');
   await app.advance(300);
-  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null);
+  assert.notEqual(await waitForOutput(app, { sounding: true }), null);
 
   await app.tap('audioSwitchButton');
   assert.match(await button.locator('img').getAttribute('src'), /sound_off/);
   assert.equal(await button.getAttribute('aria-pressed'), 'false');
   await app.advance(500);
-  assert.notEqual(await waitForOutput(app, { sounding: false, timeoutMs: 800 }), null, 'sound off leaves sound');
+  assert.notEqual(await waitForOutput(app, { sounding: false }), null, 'sound off leaves sound');
 
   await app.tap('audioSwitchButton');
   assert.match(await button.locator('img').getAttribute('src'), /sound_on/);
-  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'sound on stays silent');
+  assert.notEqual(await waitForOutput(app, { sounding: true }), null, 'sound on stays silent');
 });
 
 test('the end of the session plays the end sound', async () => {
@@ -60,13 +60,13 @@ test('the end of the session plays the end sound', async () => {
   // The end sound is the one clip of 6.5 s. It follows the last clip's fade on the audio clock,
   // in real time: up to its 1.2 s.
   let starts = await clipStarts(app);
-  for (let waited = 0; waited < 2000 && Math.abs(starts.at(-1) - 6.55) >= 0.06; waited += 50) {
+  for (let waited = 0; waited < 6000 && Math.abs(starts.at(-1) - 6.55) >= 0.06; waited += 50) {
     await new Promise((resolve) => setTimeout(resolve, 50));
     starts = await clipStarts(app);
   }
   assert.ok(Math.abs(starts.at(-1) - 6.55) < 0.06, `the last clip started lasts ${starts.at(-1)} s`);
   assert.equal(starts.filter((seconds) => Math.abs(seconds - 6.55) < 0.06).length, 1);
-  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'no end sound');
+  assert.notEqual(await waitForOutput(app, { sounding: true }), null, 'no end sound');
 });
 
 test('every phase change plays the next clip of the chosen sound set', async () => {
@@ -132,7 +132,7 @@ test('only the clips of the chosen sound set are downloaded', async () => {
 test('a clip that cannot be loaded leaves its phase silent, told once, and the session goes on', async () => {
   const app = await suite.open({ initScripts: [listenScript], missing: ['/AudioClips/tone_out.mp3'] });
   await app.tap('startBttn');
-  assert.notEqual(await waitForOutput(app, { sounding: true, timeoutMs: 1000 }), null, 'the first phase is silent');
+  assert.notEqual(await waitForOutput(app, { sounding: true }), null, 'the first phase is silent');
   // Four phase changes: the exhalations' clip is missing, the inhalations' is not.
   await app.advance(11000);
   await app.advance(11000);

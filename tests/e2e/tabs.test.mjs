@@ -20,14 +20,15 @@ async function swipeIn(app, direction) {
 }
 
 async function journalEmptied(app) {
-  for (let i = 0; i < 100 && (await journal(app)).length > 0; i++) await app.page.waitForTimeout(20);
+  await app.until(async () => (await journal(app)).length === 0, { frames: false });
   assert.deepEqual(await journal(app), []);
 }
 
-// The frame that shows what the tab heard (the page's clock is held still between steps).
+// The frame that shows what the tab heard (the page's clock is held still between steps; the
+// other tab's message comes in real time).
 async function heard(app, name, text) {
   await app.page.bringToFront();
-  for (let i = 0; i < 50 && (await app.text(name)) !== text; i++) await app.advance(16);
+  await app.until(async () => (await app.text(name)) === text);
   assert.equal(await app.text(name), text, `${name} in the other tab`);
 }
 

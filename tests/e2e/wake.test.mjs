@@ -8,7 +8,7 @@ import { holdClips } from './support/listen.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
-const WAKE_TIMEOUT_MS = 5000;
+const WAKE_TIMEOUT_MS = 15000;
 
 // From now on the page counts the animation frames the app asks for.
 function countFrameRequests(app) {

@@ -100,13 +100,27 @@ test('a changed file no longer matches its old validator', async () => {
 test('a first visit downloads each file once: the service worker revalidates what the page loaded', async () => {
   const server = await startServer();
   const answers = [];
-  server.http.on('request', (req, res) => res.on('finish', () => answers.push({ path: req.url, status: res.statusCode })));
+  let lastHeard = Date.now();
+  server.http.on('request', (req, res) => {
+    lastHeard = Date.now();
+    res.on('finish', () => {
+      lastHeard = Date.now();
+      answers.push({ path: req.url, status: res.statusCode });
+    });
+  });
+  // The page asks for some files later (the pictures of what it has not shown yet), when it
+  // gets to them: until the server has heard nothing for a second.
+  const quiet = async () => {
+    for (const deadline = Date.now() + 20000; Date.now() - lastHeard < 1000 && Date.now() < deadline; ) {
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+  };
   const browser = await launchBrowser();
   try {
     const { page, consoleErrors } = await newPhonePage(browser, server.origin);
     await page.goto(server.url('/'));
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(1000);
+    await quiet();
     assert.deepEqual(consoleErrors, []);
     const downloads = new Map();
     for (const { path, status } of answers) if (status === 200) downloads.set(path, (downloads.get(path) ?? 0) + 1);

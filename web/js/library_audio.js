@@ -14,6 +14,8 @@ mergeInto(LibraryManager.library, {
     // Seconds: the fade of a stopped clip; how long the output stays open with nothing planned,
     // and how early it opens again before a planned sound.
     STOP_FADE: 0.004,
+    // A play of the clip that a source began less than this before, and sounds on, is that play.
+    SAME_PLAY: 0.1,
     IDLE_BEFORE_SUSPEND: 3,
     RESUME_AHEAD: 1.5,
     // How long after the output starts its clock is matched to the page's again.
@@ -27,7 +29,7 @@ mergeInto(LibraryManager.library, {
     decoder: null,
     clips: [null], // number -> { file, buffer, loading, failed }; 0 is no clip
     clipNumbers: {}, // file -> number
-    sources: [null], // number -> { gain, voices: [{ node, envelope, start, end, at }], plan, volume }
+    sources: [null], // number -> { gain, voices: [{ node, clip, envelope, start, end, page }], plan, volume }
 
     // One context for the page, made by the first press on the page (or the first play):
     // opening the audio output holds the main thread for tens of milliseconds, which must not
@@ -210,17 +212,25 @@ mergeInto(LibraryManager.library, {
     },
 
     // A clip from its beginning at `when` (a time already past: now), as the command of page
-    // time `page` plans it. The voice before it on the source ends there.
+    // time `page` plans it. The voice before it on the source ends there. The same play may
+    // come twice, a few milliseconds apart: handed again at once when its phase turned a little
+    // off the planned time, or put on the clock again as the clocks are followed while its
+    // voice had just begun; the voice sounds on.
     play: function (source, clip, when, page, context) {
       var now = context.currentTime;
       var start = Math.max(when, now);
+      var begun = source.voices.some(function (voice) {
+        var uncut = voice.end === voice.start + clip.buffer.duration;
+        return voice.clip === clip && uncut && Math.abs(voice.start - start) < TobrelAudio.SAME_PLAY;
+      });
+      if (begun) return;
       TobrelAudio.endVoices(source, start);
       var envelope = context.createGain();
       envelope.connect(TobrelAudio.gainOf(source, context));
       var node = context.createBufferSource();
       node.buffer = clip.buffer;
       node.connect(envelope);
-      var voice = { node: node, envelope: envelope, start: start, end: start + clip.buffer.duration, page: page };
+      var voice = { node: node, clip: clip, envelope: envelope, start: start, end: start + clip.buffer.duration, page: page };
       node.onended = function () {
         envelope.disconnect();
         var i = source.voices.indexOf(voice);

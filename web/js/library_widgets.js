@@ -34,14 +34,18 @@ mergeInto(LibraryManager.library, {
     focusBefore: [], // focus to give back, one per open text panel
     focusAfterFrame: null, // the control that takes the focus once the frame is written
 
-    // The scroll offset the core gives is the content's offset from the view's bottom edge, y up.
+    // The scroll offset the core gives is the content's offset from the view's bottom edge, y up,
+    // by the heights it was told last: a text laid out since, whose heights the page's rendering
+    // has not told yet, shows from where the core meant (its top for a page that opens).
     scrollTo: function (el, contentY) {
-      el.scrollTop = Math.max(0, el.scrollHeight - el.clientHeight + contentY);
+      var told = el.tobrelHeights || { view: el.clientHeight, content: el.scrollHeight };
+      el.scrollTop = Math.max(0, told.content - told.view + contentY);
     },
 
     observeScroll: function (widget, el) {
       var content = el.firstElementChild;
       var observer = new ResizeObserver(function () {
+        el.tobrelHeights = { view: el.clientHeight, content: el.scrollHeight };
         _tobrel_web_scroll_heights(widget, el.clientHeight, el.scrollHeight);
       });
       observer.observe(el);

@@ -1,12 +1,15 @@
 // Tobrel opened in a phone page, as a test sees it: widgets found by data-widget, the
 // page's clock held still between steps and moved on only by the test, a finger for
 // swipes, and the page sent to the background the way the browser does it.
-import { newPhonePage, watchedPage } from './browser.mjs';
+import { newPhonePage, slowDown, watchedPage } from './browser.mjs';
 import { Finger, swipe } from './touch.mjs';
 
 const FRAME_MS = 16;
 const READY_TIMEOUT_MS = 20000;
 const PAUSE_AHEAD_MS = 1000;
+// How long a test waits for what comes in real time (another tab, IndexedDB, the network): long
+// enough for a slow or loaded machine; only a test that fails waits that long.
+const SETTLE_TIMEOUT_MS = 20000;
 
 export class TobrelApp {
   constructor({
@@ -72,6 +75,7 @@ export class TobrelApp {
   async openTab() {
     const { context, consoleErrors, consoleWarnings, foreignRequests, requests } = this;
     const page = watchedPage(await context.newPage(), this);
+    await slowDown(page);
     const shared = { context, consoleErrors, consoleWarnings, foreignRequests, requests };
     const tab = new TobrelApp({ ...shared, page, ownsContext: false });
     await page.clock.install();
@@ -126,14 +130,23 @@ export class TobrelApp {
   }
 
   // The scale the core gave the breather (its transform's scale times its designed size),
-  // and the size it is drawn at.
+  // and the size it is drawn at by the page's clock. The animations the core hands the page
+  // start at page times but play on the document's timeline, which runs in real time while the
+  // test holds the page's clock: for the reading they are put at the page's moment, then back.
   async breather() {
-    return this.widget('breather').evaluate((el) => ({
-      scale:
-        Math.round(Number(/scale\(([^)]*)\)/.exec(el.style.transform)?.[1]) * Number(el.dataset.scaleBase) * 100) /
-        100,
-      width: el.getBoundingClientRect().width,
-    }));
+    return this.widget('breather').evaluate((el) => {
+      const animations = el.getAnimations().filter((a) => a.startTime !== null);
+      const played = animations.map((a) => a.currentTime);
+      for (const a of animations) a.currentTime = performance.now() - a.startTime;
+      const width = el.getBoundingClientRect().width;
+      animations.forEach((a, i) => (a.currentTime = played[i]));
+      return {
+        scale:
+          Math.round(Number(/scale\(([^)]*)\)/.exec(el.style.transform)?.[1]) * Number(el.dataset.scaleBase) * 100) /
+          100,
+        width,
+      };
+    });
   }
 
   // The scale the core gave a limit outline.
@@ -179,14 +192,24 @@ export class TobrelApp {
     }, visible);
   }
 
+  // Waits until `check()` holds, for what comes in real time from outside the page's clock
+  // (another tab's message, IndexedDB, the network), with a frame of the page every 20 ms of it
+  // unless `frames` is false, so that the app shows what came. After `timeout` ms it gives up:
+  // the caller's assertion tells what is missing.
+  async until(check, { timeout = SETTLE_TIMEOUT_MS, frames = true } = {}) {
+    const deadline = Date.now() + timeout;
+    while (!(await check()) && Date.now() < deadline) {
+      await new Promise((ok) => setTimeout(ok, 20));
+      if (frames) await this.advance(FRAME_MS);
+    }
+  }
+
   // Waits until the app's data folder in IndexedDB holds a file `name` whose text
   // contains `part`: written there, it survives the page.
-  async waitForStoredFile(name, part, { timeout = 10000 } = {}) {
-    const deadline = Date.now() + timeout;
-    while (!(await this.page.evaluate(storedFileContains, { name, part }))) {
-      if (Date.now() > deadline) throw new Error(`no stored ${name} with "${part}" after ${timeout} ms`);
-      await new Promise((ok) => setTimeout(ok, 50));
-    }
+  async waitForStoredFile(name, part, { timeout } = {}) {
+    const stored = () => this.page.evaluate(storedFileContains, { name, part });
+    await this.until(stored, { timeout, frames: false });
+    if (!(await stored())) throw new Error(`no stored ${name} with "${part}"`);
   }
 }
 

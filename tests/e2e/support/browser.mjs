@@ -4,6 +4,9 @@
 import { chromium } from 'playwright-core';
 
 const CHROMIUM = process.env.TOBREL_CHROMIUM ?? '/usr/bin/chromium';
+// TOBREL_CPU_SLOWDOWN=N runs the pages' scripts N times slower (Chromium's CPU throttling), as
+// on a slow phone or a loaded machine: a test that passes only on a fast one shows there.
+const CPU_SLOWDOWN = Number(process.env.TOBREL_CPU_SLOWDOWN ?? 1);
 
 // A mid-size phone held upright.
 export const PHONE = {
@@ -55,6 +58,7 @@ export async function newPhonePage(
     else requests.push(url.pathname);
   });
   const page = watchedPage(await context.newPage(), { consoleErrors, consoleWarnings });
+  await slowDown(page);
   // The page's own requests to the app's origin, without its service worker's.
   const pageRequests = [];
   page.on('request', (request) => {
@@ -73,4 +77,12 @@ export function watchedPage(page, { consoleErrors, consoleWarnings }) {
   });
   page.on('pageerror', (error) => consoleErrors.push(`uncaught: ${error.message}`));
   return page;
+}
+
+// The page's scripts at the speed TOBREL_CPU_SLOWDOWN asks for.
+export async function slowDown(page) {
+  if (CPU_SLOWDOWN > 1) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
+  }
 }

@@ -13,7 +13,6 @@ export function listenScript() {
   const SILENT = 1e-4;
   window.tobrelPresses = [];
   window.tobrelSounds = [];
-  let silent = true;
   window.addEventListener(
     'touchstart',
     () => {
@@ -21,23 +20,34 @@ export function listenScript() {
     },
     true,
   );
-  // Watches the output block by block: when sound follows silence, the moment that block
-  // reaches the speakers is kept.
-  function watch(tap) {
+  // The analyser keeps the last HISTORY samples of the output (0.7 s at 48 kHz). Each look at
+  // them (a test polls the level) goes through what came since the last, by blocks of 128
+  // samples, and stamps each block where sound follows silence with the block's own time: the
+  // audio thread's timing, however late the page's busy main thread looks.
+  const HISTORY = 32768;
+  const BLOCK = 128;
+  let lookedUntil = 0;
+  let silent = true;
+  function look(tap) {
     const context = tap.context;
-    const watcher = context.createScriptProcessor(256, 1, 1);
-    watcher.onaudioprocess = (event) => {
-      const samples = event.inputBuffer.getChannelData(0);
+    const samples = new Float32Array(HISTORY);
+    tap.getFloatTimeDomainData(samples);
+    const end = context.currentTime;
+    const latency = (context.outputLatency || 0) + (context.baseLatency || 0);
+    // Longer ago than the history, what came first is unknown: it only sets the state.
+    let known = end - HISTORY / context.sampleRate <= lookedUntil;
+    for (let i = 0; i < HISTORY; i += BLOCK) {
+      const at = end - (HISTORY - i) / context.sampleRate;
+      if (at < lookedUntil) continue;
       let sum = 0;
-      for (const x of samples) sum += x * x;
-      const sounding = Math.sqrt(sum / samples.length) > SILENT;
-      if (sounding && silent) {
-        window.tobrelSounds.push(event.playbackTime + (context.outputLatency || 0) + (context.baseLatency || 0));
-      }
+      for (let k = i; k < i + BLOCK; k++) sum += samples[k] * samples[k];
+      const sounding = Math.sqrt(sum / BLOCK) > SILENT;
+      if (sounding && silent && known) window.tobrelSounds.push(at + latency);
       silent = !sounding;
-    };
-    connect.call(tap, watcher);
-    connect.call(watcher, context.destination);
+      known = true;
+    }
+    lookedUntil = end;
+    return samples;
   }
   // Every clip planned to start (the silent sound that unlocks the audio aside): its length in
   // seconds, when it starts on the audio clock, and whether it was called off before.
@@ -65,18 +75,16 @@ export function listenScript() {
     let tap = taps.find((t) => t.context === this.context);
     if (!tap) {
       tap = this.context.createAnalyser();
-      tap.fftSize = 2048;
+      tap.fftSize = HISTORY;
       connect.call(tap, target);
       taps.push(tap);
-      watch(tap);
     }
     return connect.call(this, tap, ...rest);
   };
   // The level of what reaches the speakers now: the RMS of the last 2048 samples.
   window.tobrelOutputLevel = () => {
     if (taps.length === 0) return 0;
-    const samples = new Float32Array(taps[0].fftSize);
-    taps[0].getFloatTimeDomainData(samples);
+    const samples = look(taps[0]).subarray(HISTORY - 2048);
     let sum = 0;
     for (const x of samples) sum += x * x;
     return Math.sqrt(sum / samples.length);
@@ -113,8 +121,9 @@ export function outputLevel(app) {
 
 // Waits (in real time: the audio clock does not follow the page's test clock) until the
 // output is louder or quieter than SILENT; returns the moment it was (performance.now()),
-// or null after `timeoutMs`.
-export async function waitForOutput(app, { sounding, timeoutMs }) {
+// or null after `timeoutMs`. A slow machine takes its time to open the output or decode a
+// clip; a clip left to sound on would still sound after the 5 s (each sounds for 18.5 s).
+export async function waitForOutput(app, { sounding, timeoutMs = 5000 }) {
   const start = performance.now();
   do {
     const level = await outputLevel(app);
@@ -124,9 +133,12 @@ export async function waitForOutput(app, { sounding, timeoutMs }) {
   return null;
 }
 
-// Milliseconds from the last press to the first sound that followed it, or null.
+// Milliseconds from the last press to the first sound that followed it, or null. The sound
+// is found by looking at the output (as waitForOutput does): call it within half a second of
+// the sound's coming.
 export function lagAfterPress(app) {
   return app.page.evaluate(() => {
+    window.tobrelOutputLevel();
     const press = window.tobrelPresses.at(-1);
     const sound = window.tobrelSounds.find((t) => t >= press);
     return press === undefined || sound === undefined ? null : (sound - press) * 1000;
