@@ -146,6 +146,9 @@ mergeInto(LibraryManager.library, {
     contextTime: function (context, pageMilliseconds) {
       return pageMilliseconds / 1000 + TobrelAudio.mapping(context);
     },
+    // Seconds by which the output's time stamp may differ from the context's current time and
+    // still be taken (see mapping).
+    STAMP_AGREES: 0.03,
     // Context time less page time, the output's latency taken off (it is known only once the
     // output runs: a change of it moves what is planned, as a drift of the clocks does).
     // The output's time stamp says when a sample is heard, on the performance time line, to a
@@ -153,7 +156,6 @@ mergeInto(LibraryManager.library, {
     // several milliseconds for a while after a resume). It serves where it agrees with the
     // page's clock: a stale stamp (just after a resume), or a page clock that is not that time
     // line (a test holds it still), leaves the current time.
-    STAMP_AGREES: 0.03,
     mapping: function (context) {
       var latency = (context.outputLatency || 0) + (context.baseLatency || 0);
       var fromClock = TobrelAudio.clockOffset(context) - latency;
