@@ -19,11 +19,38 @@ std::string fill(std::string text, const char* mark, const std::string& value) {
 }
 }  // namespace
 
+namespace {
+// The time left that the text shows, and the length of a session.
+float timeLeft(const AppControl& app) {
+    return std::max(0.0f, app.sessionLength() - app.sessionTotalElapsedTime());
+}
+// The wake comes a little after the whole seconds left turn: the elapsed time is a sum of frame
+// times, which may reach the turn a hair after the clock does.
+constexpr float TURN_MARGIN = 0.001f;
+}  // namespace
+
 void NowPlayingController::update() {
     const NowPlaying now = current();
-    if (now == m_shown) return;
+    // The position alone moves on at the system's end.
+    NowPlaying unmoved = now;
+    unmoved.position = m_shown.position;
+    if (unmoved == m_shown) return;
     m_shown = now;
     context().host.audio.showNowPlaying(now);
+}
+
+std::optional<float> NowPlayingController::wakeTime() const {
+    const AppControl* app = Singleton<AppControl>::instance(context());
+    if (app == nullptr || !app->hasUserSettings() || app->timerState() != TimerState::Running ||
+        !app->guidesInBackground()) {
+        return std::nullopt;
+    }
+    const float left = timeLeft(*app);
+    if (!(left > 0.0f)) return std::nullopt;
+    // The text shows the whole seconds left, rounded up: it turns once `left` reaches the
+    // whole second below.
+    const float untilTurn = left - (std::ceil(left) - 1.0f);
+    return context().host.clock.time() + untilTurn + TURN_MARGIN;
 }
 
 NowPlaying NowPlayingController::current() const {
@@ -45,11 +72,13 @@ NowPlaying NowPlayingController::current() const {
     } else {
         rhythm = fill(text("nowplaying_rate"), "{0}", formatTwoDecimals(s.Frequency(), separator));
     }
-    const float left = std::max(0.0f, app->sessionLength() - app->sessionTotalElapsedTime());
+    const float left = timeLeft(*app);
     out.title = "Tobrel";
     out.text = rhythm + " · " +
                fill(text("nowplaying_left"), "{0}", Utilities::secondsToMinSecString(std::ceil(left)));
     out.state = state == TimerState::Running ? NowPlayingState::Playing : NowPlayingState::Paused;
+    out.duration = app->sessionLength();
+    out.position = std::min(app->sessionTotalElapsedTime(), out.duration);
     return out;
 }
 

@@ -310,6 +310,15 @@ test('a page that opens at launch holds the focus without a ring across it; the 
   await press(app, 'Shift+Tab');
   assert.equal(await focused(app), 'infoPanelScroll');
   assert.notEqual(await ring(app), 'none');
+  // Whole, around the text: the card clips whatever lies outside it.
+  const ringBox = await app.page.evaluate(() => {
+    const el = document.activeElement;
+    const style = getComputedStyle(el);
+    const reach = parseFloat(style.outlineOffset) + parseFloat(style.outlineWidth);
+    const [box, card] = [el.getBoundingClientRect(), el.closest('.panel-card').getBoundingClientRect()];
+    return { reach, inside: box.top - reach >= card.top && box.left - reach >= card.left && box.right + reach <= card.right };
+  });
+  assert.ok(ringBox.reach <= 0 && ringBox.inside, JSON.stringify(ringBox));
   await press(app, 'Escape');
   await app.advance(1200);
 

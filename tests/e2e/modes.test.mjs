@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { LANGUAGES, SIZES } from './support/states.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
@@ -104,28 +105,26 @@ function besideButton(button) {
   };
 }
 
-for (const { viewport, locale } of [
-  { viewport: { width: 390, height: 844 }, locale: 'en-US' },
-  { viewport: { width: 320, height: 568 }, locale: 'fr-FR' },
-  { viewport: { width: 844, height: 390 }, locale: 'fr-FR' },
-]) {
-  test(`the mode's name stands beside the button it names (${viewport.width}x${viewport.height}, ${locale})`, async () => {
-    const app = await suite.open({ viewport, locale });
-    const expectBeside = async (mode, when) => {
-      const at = await app.page.evaluate(besideButton, `${mode}ModeButton`);
-      assert.ok(at.off <= 1 && at.gap >= 0 && at.gap <= 16 && at.inside && at.clear, `${when}: ${JSON.stringify(at)}`);
-    };
-    await unfold(app, 'normal');
-    await expectBeside('normal', 'unfolded');
-    // Mid-fold after a choice, then folded: by the chosen button all the way down.
-    await app.tap('yogaModeButton');
-    await app.advance(100);
-    await expectBeside('yoga', 'folding');
-    await app.advance(200);
-    await expectBeside('yoga', 'folded');
-    await unfold(app, 'yoga');
-    await expectBeside('yoga', 'unfolded again');
-  });
+for (const size of SIZES) {
+  for (const language of LANGUAGES) {
+    test(`the mode's name stands beside the button it names (${size.name}, ${language.name})`, async () => {
+      const app = await suite.open({ viewport: size.viewport, locale: language.locale });
+      const expectBeside = async (mode, when) => {
+        const at = await app.page.evaluate(besideButton, `${mode}ModeButton`);
+        assert.ok(at.off <= 1 && at.gap >= 0 && at.gap <= 16 && at.inside && at.clear, `${when}: ${JSON.stringify(at)}`);
+      };
+      await unfold(app, 'normal');
+      await expectBeside('normal', 'unfolded');
+      // Mid-fold after a choice, then folded: by the chosen button all the way down.
+      await app.tap('yogaModeButton');
+      await app.advance(100);
+      await expectBeside('yoga', 'folding');
+      await app.advance(200);
+      await expectBeside('yoga', 'folded');
+      await unfold(app, 'yoga');
+      await expectBeside('yoga', 'unfolded again');
+    });
+  }
 }
 
 test('each mode button shows the picture the core names for it', async () => {

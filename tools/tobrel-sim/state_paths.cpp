@@ -254,7 +254,9 @@ json nowPlaying(sim::SimApp& app) {
     if (now.state == NowPlayingState::None) return nullptr;
     return {{"title", now.title},
             {"text", now.text},
-            {"state", now.state == NowPlayingState::Playing ? "playing" : "paused"}};
+            {"state", now.state == NowPlayingState::Playing ? "playing" : "paused"},
+            {"duration", floatJson(now.duration)},
+            {"position", floatJson(now.position)}};
 }
 
 json vibrations(sim::SimApp& app) {
