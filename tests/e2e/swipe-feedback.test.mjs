@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { installStrap } from './support/bluetooth.mjs';
 import { appSuite } from './support/suite.mjs';
 import { FRAME_MS } from './support/touch.mjs';
 
@@ -133,6 +134,31 @@ test('in the night display the feedback is as dim as the rhythm, and screen read
   assert.equal(colours.hint, colours.rhythm);
   assert.equal((await feedback(app)).hint, 'Flick faster');
   assert.equal(await app.widget('swipeFeedback').getAttribute('aria-hidden'), 'true');
+  await app.finger.lift();
+});
+
+test("the feedback sits under the rhythm and under the strap's figures, covering neither", async () => {
+  const app = await suite.open({ initScripts: [installStrap] });
+  await app.tap('heartButton');
+  await app.tap('heartConnectButton');
+  await app.advance(100);
+  await app.tap('heartCloseButton');
+  await app.page.evaluate(() => window.testStrap.notifyBeats(60, [1000]));
+  await app.advance(1000);
+  assert.equal(await app.widget('heartHUD').isVisible(), true);
+  await slideUp(app, 0.04, 3);
+  const boxes = await app.page.evaluate(() =>
+    Object.fromEntries(
+      ['swipeFeedback', 'centerText', 'centerLabelText', 'heartHUD'].map((name) => {
+        const r = document.querySelector(`[data-widget="${name}"]`).getBoundingClientRect();
+        return [name, { top: r.top, bottom: r.bottom, height: r.height }];
+      }),
+    ),
+  );
+  assert.ok(boxes.swipeFeedback.height > 0);
+  for (const name of ['centerText', 'centerLabelText', 'heartHUD']) {
+    assert.ok(boxes.swipeFeedback.top >= boxes[name].bottom, `under ${name}: ${JSON.stringify(boxes)}`);
+  }
   await app.finger.lift();
 });
 
