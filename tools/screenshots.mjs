@@ -3,9 +3,11 @@
 // guide, the help and text pages, the settings pages, the night display), at each screen size
 // and in each language, as PNG files named SIZE-LANGUAGE-STATE.png. For looking at, not a test.
 //   node tools/screenshots.mjs [DIR] [--only WORD]
-// DIR defaults to build-web/screenshots; --only keeps the states whose name holds WORD.
+// DIR defaults to build-web/screenshots of the repository; --only keeps the states whose name
+// holds WORD.
 import { mkdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
 import { launchBrowser } from '../tests/e2e/support/browser.mjs';
@@ -13,7 +15,7 @@ import { startServer } from '../tests/e2e/support/server.mjs';
 import { LANGUAGES, SIZES, walkStates } from '../tests/e2e/support/states.mjs';
 
 const { values, positionals } = parseArgs({ allowPositionals: true, options: { only: { type: 'string' } } });
-const dir = resolve(positionals[0] ?? 'build-web/screenshots');
+const dir = positionals[0] ? resolve(positionals[0]) : fileURLToPath(new URL('../build-web/screenshots', import.meta.url));
 await mkdir(dir, { recursive: true });
 
 const fileName = (size, language, state) => `${size.name}-${language.name}-${state.replace(/[^a-z0-9]+/gi, '-')}.png`;
