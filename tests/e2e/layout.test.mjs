@@ -2,11 +2,13 @@
 // languages: the gesture guide's captions cover none of the figures and controls and keep each
 // number on the line of its unit; a drop-down shows its whole choice inside the screen; the
 // text panels' buttons and the settings pages' headers keep their place from page to page; the
-// start control stands at the middle of its bar, every bar target at least 44 px; on its side
-// the breather takes most of the height, and nothing overlaps it or anything else.
+// start control stands at the middle of its bar, every bar target at least 44 px; a strap's
+// figures find room under the rhythm; on its side the breather takes most of the height, and
+// nothing overlaps it or anything else.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { installStrap } from './support/bluetooth.mjs';
 import { LANGUAGES, SIZES, styleAnimationsEnded } from './support/states.mjs';
 import { appSuite } from './support/suite.mjs';
 
@@ -44,10 +46,11 @@ function shownBoxes() {
   }
   const selector = document.querySelector('[data-widget="modeSelector"]');
   boxes.push({ name: 'modeSelector', ...plain(selector.getBoundingClientRect()) });
-  const progress = document.querySelector('.progress');
-  boxes.push({ name: 'progress', ...plain(progress.getBoundingClientRect()) });
+  for (const part of document.querySelectorAll('.progress, .heart-trace')) {
+    if (seen(part)) boxes.push({ name: part.getAttribute('class'), ...plain(part.getBoundingClientRect()) });
+  }
   const texts = ['counterText', 'durationText', 'leftLabelText', 'leftText', 'centerLabelText', 'centerText'];
-  for (const name of [...texts, 'rightLabelText', 'rightText']) {
+  for (const name of [...texts, 'rightLabelText', 'rightText', 'heartRateText', 'heartSwingText']) {
     const el = document.querySelector(`[data-widget="${name}"]`);
     if (!seen(el) || el.textContent.trim() === '') continue;
     const range = document.createRange();
@@ -211,6 +214,33 @@ for (const size of SIZES) {
   }
 }
 
+// The breather's largest outline, and the boxes that come within its circle.
+async function overTheBreather(app, boxes) {
+  const ring = await app.widget('breatherMax').boundingBox();
+  const centre = { x: ring.x + ring.width / 2, y: ring.y + ring.height / 2 };
+  const nearest = (b) => Math.hypot(Math.max(b.x - centre.x, 0, centre.x - b.right), Math.max(b.y - centre.y, 0, centre.y - b.bottom));
+  return { ring, centre, over: boxes.filter((b) => nearest(b) < ring.width / 2).map(describe) };
+}
+
+for (const size of SIZES) {
+  test(`a connected strap's figures under the rhythm overlap nothing at ${size.name}`, async () => {
+    const app = await suite.open({ locale: 'fr-FR', viewport: size.viewport, initScripts: [installStrap] });
+    await app.tap('heartButton');
+    await app.tap('heartConnectButton');
+    await app.advance(100);
+    await press(app, 'heartCloseButton');
+    for (let beat = 0; beat < 8; beat++) {
+      await app.page.evaluate(() => window.testStrap.notifyBeats(60, [1000]));
+      await app.advance(1000);
+    }
+    const hud = await app.page.evaluate(shownBoxes);
+    assert.ok(hud.some((b) => b.name === 'heartRateText'), 'the strap shows its rate');
+    assert.deepEqual(overlaps(hud, hud), []);
+    assert.deepEqual(outside(hud, size.viewport), []);
+    assert.deepEqual((await overTheBreather(app, hud)).over, []);
+  });
+}
+
 for (const language of LANGUAGES) {
   const viewport = { width: 844, height: 390 };
   test(`on its side the breather takes most of the height, beside the rhythm, and nothing overlaps in ${language.name}`, async () => {
@@ -220,13 +250,11 @@ for (const language of LANGUAGES) {
       if (mode !== current) await chooseMode(app, current, mode);
       current = mode;
       const hud = await app.page.evaluate(shownBoxes);
-      const ring = await app.widget('breatherMax').boundingBox();
+      const { ring, centre, over } = await overTheBreather(app, hud);
       // The breather's largest size, its outline.
       assert.ok(ring.height >= 0.8 * viewport.height, `${mode}: the breather's largest size is ${ring.height} px`);
-      const centre = { x: ring.x + ring.width / 2, y: ring.y + ring.height / 2 };
       const radius = ring.width / 2;
-      const nearest = (b) => Math.hypot(Math.max(b.x - centre.x, 0, centre.x - b.right), Math.max(b.y - centre.y, 0, centre.y - b.bottom));
-      assert.deepEqual(hud.filter((b) => nearest(b) < radius).map(describe), [], `${mode}: over the breather`);
+      assert.deepEqual(over, [], `${mode}: over the breather`);
       assert.deepEqual(overlaps(hud, hud), [], `${mode}: overlapping`);
       assert.deepEqual(outside(hud, viewport), [], `${mode}: beyond the screen`);
       // The rhythm stands beside the breather, not out at the screen's edge.
