@@ -18,6 +18,7 @@
 #include "heart/heart_controller.hpp"
 #include "heart/heart_panel_controller.hpp"
 #include "heart/resonance_test.hpp"
+#include "input/swipe_feedback.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -185,6 +186,11 @@ void Scene::build() {
     auto& centerText = w.add<Label>("centerText");
     auto& rightLabelText = w.add<Label>("rightLabelText");
     auto& rightText = w.add<Label>("rightText");
+    // Under the rhythm, while a finger is down: what the swipe sets, or a hint.
+    auto& swipeFeedbackGroup = w.add<OpacityGroup>("swipeFeedback");
+    auto& swipeArrow = w.add<Label>("swipeArrow");
+    auto& swipeValue = w.add<Label>("swipeValue");
+    auto& swipeHint = w.add<Label>("swipeHint");
     auto& hudGroup = w.add<OpacityGroup>("hud");
     auto& startBttn = w.add<Button>("startBttn");
     auto& startBttnIcon = w.add<Image>("startBttnIcon");
@@ -204,6 +210,7 @@ void Scene::build() {
     auto& messageText = w.add<Label>("messageText");
     auto& modeSelectorNode = w.add<Node>("modeSelector");
     auto& modeText = w.add<Label>("modeText");
+    auto& modeTextSlot = w.add<Node>("modeTextSlot");
     auto& helpLayerButton = w.add<Button>("helpLayerButton");
     auto& helpLayerBackground = w.add<Image>("helpLayerBackground");
     auto& helpLayerFullScreenButton = w.add<Button>("helpLayerFullScreenButton");
@@ -350,6 +357,7 @@ void Scene::build() {
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
+    auto& swipeFeedback = addComponent<SwipeFeedback>(c, ctx, "SwipeFeedback");
     auto& startCtrl = addComponent<StartButtonController>(c, ctx, "StartButton");
     auto& bottomHUD = addComponent<BottomHUDController>(c, ctx, "HUD");
     auto& lockScreen = addComponent<LockScreen>(c, ctx, "LockScreen");
@@ -402,6 +410,7 @@ void Scene::build() {
 
     // The scene lays the mode buttons out unfolded; the selector's start folds them.
     modeSelector.modeText = &modeText;
+    modeSelector.modeTextSlot = &modeTextSlot;
     modeSelector.infoPanel = &infoPanel;
     std::vector<std::pair<Widget*, std::string>> modeNames;
     for (const ModeButtonWidgets& m : MODE_BUTTONS) {
@@ -412,6 +421,8 @@ void Scene::build() {
         modeButton.group = &w.add<OpacityGroup>(stem + "ModeGroup");
         modeButton.button = &w.add<Button>(stem + "ModeButton");
         modeButton.image = &w.add<Image>(stem + "ModeImage");
+        // Each mode's picture draws its rhythm (the host's icon of that name).
+        modeButton.image->setPicture("mode_" + stem);
         modeButton.button->setGroup(modeButton.group);
         // The selector sits above the bottom bar and fades with it.
         modeButton.group->setGroup(&hudGroup);
@@ -591,6 +602,7 @@ void Scene::build() {
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
     app.announcer = &announcer;
+    app.swipeFeedback = &swipeFeedback;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
@@ -620,6 +632,10 @@ void Scene::build() {
     freqDispl.centerText = &centerText;
     freqDispl.rightLabelText = &rightLabelText;
     freqDispl.rightText = &rightText;
+    swipeFeedback.group = &swipeFeedbackGroup;
+    swipeFeedback.arrowText = &swipeArrow;
+    swipeFeedback.valueText = &swipeValue;
+    swipeFeedback.hintText = &swipeHint;
 
     startCtrl.button = &startBttn;
     startCtrl.buttonIcon = &startBttnIcon;
@@ -900,6 +916,7 @@ void Scene::build() {
                     &background,
                     &topHUD,
                     &freqDispl,
+                    &swipeFeedback,
                     &accessible,
                     &announcer,
                     &startCtrl,

@@ -15,6 +15,7 @@
 #include "heart/heart_controller.hpp"
 #include "heart/heart_panel_controller.hpp"
 #include "heart/resonance_test.hpp"
+#include "input/swipe_feedback.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "journal/local_date.hpp"
@@ -153,6 +154,35 @@ json helpLayer(const AppControl& control) {
         if (group != nullptr && group->alpha() > 0.0f) overlay = name;
     }
     return {{"shown", layer->shown}, {"overlay", overlay}};
+}
+
+const char* swipeFeedbackStateName(SwipeFeedback::State state) {
+    switch (state) {
+        case SwipeFeedback::State::None:
+            return "None";
+        case SwipeFeedback::State::Preview:
+            return "Preview";
+        case SwipeFeedback::State::Stepped:
+            return "Stepped";
+        case SwipeFeedback::State::TooSlow:
+            return "TooSlow";
+    }
+    return "None";
+}
+
+json swipeFeedback(const AppControl& control) {
+    const SwipeFeedback* feedback = control.swipeFeedback;
+    if (feedback == nullptr) return nullptr;
+    json direction = nullptr;
+    if (feedback->axis() == SwipeDirection::Vertical) direction = feedback->increase() ? "up" : "down";
+    if (feedback->axis() == SwipeDirection::Horizontal) direction = feedback->increase() ? "right" : "left";
+    const auto text = [](const Label* label) { return label != nullptr ? label->text() : std::string(); };
+    return {{"state", swipeFeedbackStateName(feedback->state())},
+            {"direction", direction},
+            {"arrow", text(feedback->arrowText)},
+            {"value", text(feedback->valueText)},
+            {"hint", text(feedback->hintText)},
+            {"alpha", feedback->group != nullptr ? floatJson(feedback->group->alpha()) : json()}};
 }
 
 const ModeSelector* modeSelector(const AppControl& control) {
@@ -447,6 +477,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "textPanel.open") return control.privacyPanel != nullptr && control.privacyPanel->isOpen();
     if (path == "messageBox") return messageBox(control);
     if (path == "helpLayer") return helpLayer(control);
+    if (path == "swipeFeedback") return swipeFeedback(control);
     if (path == "openedAddresses") return app.host().system.openedUrls();
     if (path == "sharedTexts") return app.host().system.sharedTexts();
     if (path == "sharedUrls") return app.host().system.sharedUrls();
@@ -532,6 +563,7 @@ json readAll(sim::SimApp& app) {
                              "textPanel.open",
                              "messageBox",
                              "helpLayer",
+                             "swipeFeedback",
                              "openedAddresses",
                              "sharedTexts",
                              "sharedUrls",
