@@ -145,7 +145,7 @@ export const JOURNEYS = [
 ];
 
 // The style sheet's fades and slides run on the page's real clock, not the test's: waited for.
-function styleAnimationsEnded(page) {
+export function styleAnimationsEnded(page) {
   return page.evaluate(() =>
     Promise.all(
       document

@@ -11,5 +11,7 @@ export function stringOf(language, id) {
   const section = TABLE.match(new RegExp(`<${language}>([\\s\\S]*?)</${language}>`))?.[1];
   const text = section?.match(new RegExp(`<string name="${id}">([\\s\\S]*?)</string>`))?.[1];
   if (text === undefined) throw new Error(`no string "${id}" under ${language}`);
-  return text.replace(/&(\w+);/g, (entity, name) => ENTITIES[name] ?? entity);
+  return text
+    .replace(/&#(\d+);/g, (entity, code) => String.fromCodePoint(Number(code)))
+    .replace(/&(\w+);/g, (entity, name) => ENTITIES[name] ?? entity);
 }
