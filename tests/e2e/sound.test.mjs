@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { clipStarts, lagAfterPress, listenScript, outputLevel, SILENT, waitForOutput } from './support/listen.mjs';
+import { clipStarts, holdClips, lagAfterPress, listenScript, outputLevel, SILENT, waitForOutput } from './support/listen.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
@@ -98,6 +98,25 @@ test('every phase change plays the next clip of the chosen sound set', async () 
   for (const seconds of starts) assert.ok(Math.abs(seconds - 18.57) < 0.06, `clips of ${starts} s`);
   const clips = app.requests.filter((path) => path.includes('/AudioClips/bowl_'));
   assert.deepEqual([...new Set(clips)].sort(), ['/AudioClips/bowl_in.mp3', '/AudioClips/bowl_out.mp3']);
+});
+
+test('a clip still loading when the clocks part starts once', async () => {
+  const app = await suite.open({ initScripts: [listenScript, holdClips] });
+  await app.tap('startBttn');
+  // The page's clock runs faster than the audio clock: at every frame the coming phases are put
+  // on the audio clock again, while their clips load.
+  await app.advance(1000);
+  await app.page.evaluate(() => window.releaseClips());
+  // The page's clock stands still from now on; the audio clock runs on: the first phase's clip
+  // starts late, once, and the second phase's about 4.5 s later, once. The third is 5.5 s
+  // further on.
+  let starts = [];
+  for (let waited = 0; waited < 8000 && starts.length < 2; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    starts = await clipStarts(app);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  assert.equal((await clipStarts(app)).length, 2);
 });
 
 // (The service worker caches every clip when it installs, for offline sessions: the page's

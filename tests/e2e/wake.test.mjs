@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { holdClips } from './support/listen.mjs';
 import { appSuite } from './support/suite.mjs';
 
 const suite = appSuite();
@@ -12,8 +13,10 @@ const WAKE_TIMEOUT_MS = 5000;
 // From now on the page counts the animation frames the app asks for.
 function countFrameRequests(app) {
   return app.page.evaluate(() => {
-    const request = window.requestAnimationFrame.bind(window);
     window.frameRequests = 0;
+    if (window.frameRequestsCounted) return;
+    window.frameRequestsCounted = true;
+    const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => {
       window.frameRequests++;
       return request(callback);
@@ -33,11 +36,20 @@ async function woke(app) {
 }
 
 // The loop is asleep once what moves has settled: the clock moves on and no frame is asked for.
+// What the page still awaits on the real clock (a clip decoded, a storage answer, the other
+// tab's first save) rightly wakes it for a frame, on a slow machine even after the app's own
+// motion has settled: such a round is let pass, and the loop must then sleep within a few.
 async function expectAsleep(app) {
-  await app.advance(3000);
-  await countFrameRequests(app);
-  await app.advance(2000);
-  assert.equal(await app.page.evaluate(() => window.frameRequests), 0, 'the loop sleeps');
+  let requests = 0;
+  for (let round = 0; round < 5; ++round) {
+    await app.advance(3000);
+    await countFrameRequests(app);
+    await app.advance(2000);
+    requests = await app.page.evaluate(() => window.frameRequests);
+    if (requests === 0) return;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  assert.equal(requests, 0, 'the loop sleeps');
 }
 
 test("a share's outcome that comes while the loop sleeps shows at the next frame", async () => {
@@ -62,17 +74,6 @@ test("a share's outcome that comes while the loop sleeps shows at the next frame
   await app.advance(300);
   assert.equal(await app.opacity('messageBox'), 1);
 });
-
-// The page's fetches of the sound clips wait until the test lets them go.
-function holdClips() {
-  const fetch = window.fetch.bind(window);
-  const held = [];
-  window.releaseClips = () => held.splice(0).forEach((go) => go());
-  window.fetch = (input, init) =>
-    String(input?.url ?? input).includes('AudioClips/')
-      ? new Promise((go) => held.push(go)).then(() => fetch(input, init))
-      : fetch(input, init);
-}
 
 test('a clip decoded while the loop sleeps wakes it', async () => {
   const app = await suite.open({ initScripts: [holdClips] });

@@ -245,9 +245,14 @@ mergeInto(LibraryManager.library, {
           TobrelAudio.play(source, clip, when, context);
           return;
         }
-        // Still loading: it starts once decoded, unless the plan changed meanwhile.
+        // Still loading: it starts once decoded, unless the plan changed meanwhile. A command
+        // put on the clock again while its clip loads (the clocks parted) starts once, at the
+        // time it was given last.
+        var placing = {};
+        command.placing = placing;
         TobrelAudio.load(clip).then(function () {
-          if (clip.buffer && source.plan.indexOf(command) >= 0) TobrelAudio.play(source, clip, when, context);
+          if (command.placing !== placing || !clip.buffer || source.plan.indexOf(command) < 0) return;
+          TobrelAudio.play(source, clip, command.when, context);
         });
       } else if (command.kind === 1) {
         gain.linearRampToValueAtTime(command.volume, Math.max(when, now));

@@ -92,6 +92,18 @@ export function vibrationScript() {
   };
 }
 
+// Runs in the page before the app: its fetches of the sound clips wait until the test lets
+// them go (window.releaseClips()).
+export function holdClips() {
+  const fetch = window.fetch.bind(window);
+  const held = [];
+  window.releaseClips = () => held.splice(0).forEach((go) => go());
+  window.fetch = (input, init) =>
+    String(input?.url ?? input).includes('AudioClips/')
+      ? new Promise((go) => held.push(go)).then(() => fetch(input, init))
+      : fetch(input, init);
+}
+
 // Below this RMS the output counts as silent (a quiet clip sits near 0.05).
 export const SILENT = 1e-4;
 
