@@ -19,11 +19,37 @@ std::string fill(std::string text, const char* mark, const std::string& value) {
 }
 }  // namespace
 
+namespace {
+float secondsLeft(const AppControl& app) {
+    return std::ceil(std::max(0.0f, app.sessionLength() - app.sessionTotalElapsedTime()));
+}
+}  // namespace
+
 void NowPlayingController::update() {
-    const NowPlaying now = current();
-    if (now == m_shown) return;
-    m_shown = now;
-    context().host.audio.showNowPlaying(now);
+    const Inputs now = inputs();
+    if (now == m_shownInputs) return;
+    m_shownInputs = now;
+    const NowPlaying playing = current();
+    if (playing == m_shown) return;
+    m_shown = playing;
+    context().host.audio.showNowPlaying(playing);
+}
+
+NowPlayingController::Inputs NowPlayingController::inputs() const {
+    Inputs out;
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (app == nullptr || !app->hasUserSettings()) return out;
+    const TimerState state = app->timerState();
+    if (state != TimerState::Running && state != TimerState::Paused) return out;
+    const UserSettings& s = app->userSettings();
+    out.session = true;
+    out.running = state == TimerState::Running;
+    out.mode = s.mode();
+    out.inhale = s.InhDuration();
+    out.exhale = s.ExhDuration();
+    out.frequency = s.Frequency();
+    out.secondsLeft = secondsLeft(*app);
+    return out;
 }
 
 NowPlaying NowPlayingController::current() const {
@@ -45,10 +71,9 @@ NowPlaying NowPlayingController::current() const {
     } else {
         rhythm = fill(text("nowplaying_rate"), "{0}", formatTwoDecimals(s.Frequency(), separator));
     }
-    const float left = std::max(0.0f, app->sessionLength() - app->sessionTotalElapsedTime());
     out.title = "Tobrel";
     out.text = rhythm + " · " +
-               fill(text("nowplaying_left"), "{0}", Utilities::secondsToMinSecString(std::ceil(left)));
+               fill(text("nowplaying_left"), "{0}", Utilities::secondsToMinSecString(secondsLeft(*app)));
     out.state = state == TimerState::Running ? NowPlayingState::Playing : NowPlayingState::Paused;
     return out;
 }
