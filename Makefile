@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 180
 TRIAL_ROUNDS ?= 300
 ASAN_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DTOBREL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test build sim bench bench-web lighthouse dist web setup clean format fuzz trial
+.PHONY: run test build sim bench bench-web lighthouse lighthouse-accessibility dist web setup clean format fuzz trial
 
 run: web
 	tools/run-web $(HOST) $(PORT)
@@ -77,6 +77,12 @@ lighthouse:
 	tools/setup e2e
 	tools/build-web
 	tools/lighthouse/run
+
+# Lighthouse's accessibility audit of the main states (not a test).
+lighthouse-accessibility:
+	tools/setup e2e
+	tools/build-web
+	tools/lighthouse/run accessibility
 
 format:
 	find src tools tests bench -name '*.[ch]pp' | xargs clang-format -i

@@ -204,6 +204,7 @@ void Scene::build() {
     auto& messageText = w.add<Label>("messageText");
     auto& modeSelectorNode = w.add<Node>("modeSelector");
     auto& modeText = w.add<Label>("modeText");
+    auto& modeTextSlot = w.add<Node>("modeTextSlot");
     auto& helpLayerButton = w.add<Button>("helpLayerButton");
     auto& helpLayerBackground = w.add<Image>("helpLayerBackground");
     auto& helpLayerFullScreenButton = w.add<Button>("helpLayerFullScreenButton");
@@ -402,6 +403,7 @@ void Scene::build() {
 
     // The scene lays the mode buttons out unfolded; the selector's start folds them.
     modeSelector.modeText = &modeText;
+    modeSelector.modeTextSlot = &modeTextSlot;
     modeSelector.infoPanel = &infoPanel;
     std::vector<std::pair<Widget*, std::string>> modeNames;
     for (const ModeButtonWidgets& m : MODE_BUTTONS) {
@@ -412,6 +414,8 @@ void Scene::build() {
         modeButton.group = &w.add<OpacityGroup>(stem + "ModeGroup");
         modeButton.button = &w.add<Button>(stem + "ModeButton");
         modeButton.image = &w.add<Image>(stem + "ModeImage");
+        // Each mode's picture draws its rhythm (the host's icon of that name).
+        modeButton.image->setPicture("mode_" + stem);
         modeButton.button->setGroup(modeButton.group);
         // The selector sits above the bottom bar and fades with it.
         modeButton.group->setGroup(&hudGroup);

@@ -59,6 +59,7 @@ void ModeSelector::open() {
     for (Mode mode : COLUMN) {
         if (ModeButton* button = buttonOf(mode)) button->show(modeButtonYPositions[mode]);
     }
+    moveModeLabel(currentMode(), true);
     showModeLabel(true, 0.3f);
     isOpen = true;
 }
@@ -69,17 +70,33 @@ void ModeSelector::close() {
     for (Mode mode : COLUMN) {
         if (ModeButton* button = buttonOf(mode)) button->hide(-modeButtonYPositions[mode], mode == current);
     }
+    moveModeLabel(current, false);
     showModeLabel(false, 1.0f);
     isOpen = false;
 }
 
 void ModeSelector::onModeClicked(Mode newMode) {
     const Mode previous = currentMode();
+    // The name moves at once beside the chosen button, to fold down with it (the change may
+    // fold the selector itself, by opening a help page).
+    if (modeTextSlot != nullptr && isOpen) {
+        if (m_labelSlide != nullptr) m_labelSlide->stop();
+        modeTextSlot->setLocalPosition(
+            {modeTextSlot->localPosition().x, static_cast<float>(modeButtonYPositions[newMode])});
+    }
     if (m_appCtrl != nullptr) m_appCtrl->onModeChanged(newMode);
     colorMode(previous, false);
     colorMode(newMode, true);
     setModeLabel(newMode);
     close();
+}
+
+void ModeSelector::moveModeLabel(Mode mode, bool unfolded) {
+    const ModeButton* button = buttonOf(mode);
+    if (modeTextSlot == nullptr || button == nullptr) return;
+    if (m_labelSlide != nullptr) m_labelSlide->stop();
+    const float height = unfolded ? static_cast<float>(modeButtonYPositions[mode]) : 0.0f;
+    m_labelSlide = context().tweens.moveLocalY(*modeTextSlot, height, button->animDuration);
 }
 
 void ModeSelector::setModeLabel(Mode mode) {

@@ -12,6 +12,7 @@ class AppControl;
 class InfoPanelController;
 class Label;
 class ModeButton;
+class Node;
 
 // The unfolding mode selector: folded, only the current mode's button shows; a tap on it
 // unfolds the four into a column with the mode's name, a tap on one chooses that mode.
@@ -20,6 +21,10 @@ public:
     using Component::Component;
 
     Label* modeText = nullptr;
+    // Where the label stands, in the selector's layout: beside the current mode's button,
+    // which it follows up into the column and down again, so that it names the button it
+    // stands by.
+    Node* modeTextSlot = nullptr;
     ModeButton* normalModeButton = nullptr;
     ModeButton* advancedModeButton = nullptr;
     ModeButton* targetModeButton = nullptr;
@@ -43,9 +48,12 @@ public:
 
 private:
     Mode currentMode();
+    // Slides the label to the height of `mode`'s button, unfolded or folded, with it.
+    void moveModeLabel(Mode mode, bool unfolded);
 
     AppControl* m_appCtrl = nullptr;
     TweenHandle m_labelFade;
+    TweenHandle m_labelSlide;
 };
 
 }  // namespace tobrel

@@ -12,10 +12,6 @@ import { LANGUAGES, SIZES, walkStates } from './support/states.mjs';
 import { stringOf } from './support/strings.mjs';
 import { appSuite } from './support/suite.mjs';
 
-// The settings pages' keyboard scrolling is being built apart: until it lands, axe's rule for
-// it is left out here (it is the only one).
-const KEYBOARD_WORK = ['scrollable-region-focusable'];
-
 let server;
 let browser;
 before(async () => {
@@ -34,7 +30,7 @@ for (const size of SIZES) {
       let states = 0;
       await walkStates(browser, server, { size, language }, async (state, app) => {
         states++;
-        for (const violation of await axeViolations(app.page, { skip: KEYBOARD_WORK })) {
+        for (const violation of await axeViolations(app.page)) {
           found.push(`[${state}] ${violation}`);
         }
       });

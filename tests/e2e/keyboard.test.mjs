@@ -293,3 +293,36 @@ test('the keyboard focus ring looks unlike the chosen swatch ring', async () => 
   assert.ok(spread(rings.chosen[1]) < 10, rings.chosen[1]);
   assert.ok(spread(rings.focus[1]) > 80, rings.focus[1]);
 });
+
+// The ring the focused control draws, or 'none'.
+const ring = (app) => app.page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+
+test('a page that opens at launch holds the focus without a ring across it; the keyboard shows where it is', async () => {
+  const app = await suite.open({ keepWelcome: true });
+  await app.advance(1200);
+  // The page's text takes the keys (to scroll) but draws no line over the panel.
+  assert.equal(await focused(app), 'infoPanelScroll');
+  assert.equal(await ring(app), 'none');
+  // Tab: the next control shows the ring; back: the text, now with its ring.
+  await press(app, 'Tab');
+  assert.equal(await focused(app), 'emailButton');
+  assert.notEqual(await ring(app), 'none');
+  await press(app, 'Shift+Tab');
+  assert.equal(await focused(app), 'infoPanelScroll');
+  assert.notEqual(await ring(app), 'none');
+  await press(app, 'Escape');
+  await app.advance(1200);
+
+  // A page opened from the keyboard shows the ring where its focus went; one tapped open does not.
+  await tabTo(app, 'helpButton');
+  await press(app, 'Enter');
+  await app.advance(1200);
+  assert.equal(await focused(app), 'infoPanelScroll');
+  assert.notEqual(await ring(app), 'none');
+  await press(app, 'Escape');
+  await app.advance(1200);
+  await app.tap('infoPanelButton');
+  await app.advance(1200);
+  assert.equal(await focused(app), 'infoPanelScroll');
+  assert.equal(await ring(app), 'none');
+});

@@ -87,3 +87,56 @@ test('with reduced motion the selector unfolds at once', async () => {
   assert.equal(await rise(app, 'yogaModeSlot'), 220);
   assert.equal(await app.opacity('yogaModeGroup'), 1);
 });
+
+// Where the mode's name stands against a button: its vertical middle's distance from the
+// button's, the gap between the button's right edge and the name, and whether the name is
+// inside the screen, clear of the bottom bar's controls.
+function besideButton(button) {
+  const box = (el) => el.getBoundingClientRect();
+  const [label, face] = [box(document.querySelector('[data-widget="modeText"]')), box(document.querySelector(`[data-widget="${button}"]`))];
+  const overlaps = (b) => b.left < label.right && label.left < b.right && b.top < label.bottom && label.top < b.bottom;
+  const bar = [...document.querySelectorAll('.hud .icon-button')].map(box).filter((b) => b.width > 0);
+  return {
+    off: Math.abs((label.top + label.bottom) / 2 - (face.top + face.bottom) / 2),
+    gap: label.left - face.right,
+    inside: label.left >= 0 && label.top >= 0 && label.right <= window.innerWidth && label.bottom <= window.innerHeight,
+    clear: bar.length > 0 && !bar.some(overlaps),
+  };
+}
+
+for (const { viewport, locale } of [
+  { viewport: { width: 390, height: 844 }, locale: 'en-US' },
+  { viewport: { width: 320, height: 568 }, locale: 'fr-FR' },
+  { viewport: { width: 844, height: 390 }, locale: 'fr-FR' },
+]) {
+  test(`the mode's name stands beside the button it names (${viewport.width}x${viewport.height}, ${locale})`, async () => {
+    const app = await suite.open({ viewport, locale });
+    const expectBeside = async (mode, when) => {
+      const at = await app.page.evaluate(besideButton, `${mode}ModeButton`);
+      assert.ok(at.off <= 1 && at.gap >= 0 && at.gap <= 16 && at.inside && at.clear, `${when}: ${JSON.stringify(at)}`);
+    };
+    await unfold(app, 'normal');
+    await expectBeside('normal', 'unfolded');
+    // Mid-fold after a choice, then folded: by the chosen button all the way down.
+    await app.tap('yogaModeButton');
+    await app.advance(100);
+    await expectBeside('yoga', 'folding');
+    await app.advance(200);
+    await expectBeside('yoga', 'folded');
+    await unfold(app, 'yoga');
+    await expectBeside('yoga', 'unfolded again');
+  });
+}
+
+test('each mode button shows the picture the core names for it', async () => {
+  const app = await suite.open();
+  for (const mode of MODES) {
+    const face = app.widget(`${mode}ModeImage`);
+    assert.equal(await face.getAttribute('data-picture'), `mode_${mode}`);
+    const mask = await face.evaluate((el) => getComputedStyle(el).maskImage);
+    assert.match(mask, new RegExp(`/icons/mode_${mode}\\.svg"\\)$`));
+    const picture = await app.page.request.get(new URL(`icons/mode_${mode}.svg`, app.page.url()).href);
+    assert.equal(picture.status(), 200, mode);
+    assert.match(await picture.text(), /^<svg /);
+  }
+});

@@ -59,6 +59,10 @@ mergeInto(LibraryManager.library, {
     updatePanels: function () {
       var open = TobrelWidgets.openPanels();
       var top = open[open.length - 1];
+      // The focus a panel takes shows its ring only where the keyboard was in use (the focus
+      // it leaves showed one): a page that opens by itself or by a tap draws no ring across
+      // it until a key is pressed.
+      var keyboard = !!document.activeElement && document.activeElement.matches(':focus-visible');
       Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
         if (!TobrelWidgets.isDialog(el) && !el.classList.contains('message-box')) el.inert = open.length > 0;
       });
@@ -73,7 +77,7 @@ mergeInto(LibraryManager.library, {
           Array.prototype.find.call(top.querySelectorAll('button:not(:disabled)'), function (button) {
             return button.checkVisibility({ visibilityProperty: true });
           });
-        if (start) start.focus({ preventScroll: true });
+        if (start) start.focus({ preventScroll: true, focusVisible: keyboard });
       }
       TobrelHistory.follow(open.length);
     },

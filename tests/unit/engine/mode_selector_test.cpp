@@ -78,6 +78,10 @@ TEST_F(ModeSelectorTest, StartsFoldedWithTheCurrentModeTinted) {
     EXPECT_EQ(tint("yoga"), (Color{0.74f, 0.74f, 0.74f, 1.0f}));
     EXPECT_EQ(widget<Label>("modeText").text(), "Normal");
     EXPECT_EQ(labelAlpha(), 0.0f);
+    // Each face is the picture of its own mode, by the host's icon name.
+    for (const auto& b : BUTTONS) {
+        EXPECT_EQ(widget<Image>(std::string(b.stem) + "ModeImage").picture(), std::string("mode_") + b.stem);
+    }
 }
 
 TEST_F(ModeSelectorTest, UnfoldingRaisesTheColumnAndFadesInTheLabel) {
@@ -104,6 +108,38 @@ TEST_F(ModeSelectorTest, ChoosingAModeAppliesItAndFoldsWithTheLabelFadingSlowly)
     settle();
     EXPECT_EQ(labelAlpha(), 0.0f);
     expectFolded();
+}
+
+// The name stands by the button it names: at every frame of the unfolding, the current
+// mode's; from the choice on, the chosen one's, down to the folded position.
+TEST_F(ModeSelectorTest, TheLabelRidesBesideTheButtonItNames) {
+    const auto labelHeight = [this] { return widget<Node>("modeTextSlot").localPosition().y; };
+    const struct {
+        Mode from;
+        Mode to;
+    } cases[] = {{Mode::Normal, Mode::Yoga}, {Mode::Yoga, Mode::Target}, {Mode::Target, Mode::Target}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(settings().mode(), c.from);
+        EXPECT_FLOAT_EQ(labelHeight(), 0.0f);
+        unfold();
+        for (int i = 0; i < 25; ++i) {
+            sim().frame();
+            EXPECT_FLOAT_EQ(labelHeight(), height(stemOf(c.from))) << modeName(c.from) << " frame " << i;
+        }
+        EXPECT_FLOAT_EQ(labelHeight(), height(stemOf(c.from)));
+        EXPECT_GT(labelHeight(), 0.0f);
+        sim().tap(button(stemOf(c.to)));
+        EXPECT_EQ(widget<Label>("modeText").text(), modeName(c.to));
+        for (int i = 0; i < 25; ++i) {
+            EXPECT_FLOAT_EQ(labelHeight(), height(stemOf(c.to))) << modeName(c.to) << " frame " << i;
+            sim().frame();
+        }
+        // The first Target shows its help page.
+        if (infoPanel().isOpen()) sim().tap("infoPanelCenterBttn");
+        settle();
+        EXPECT_FLOAT_EQ(labelHeight(), 0.0f);
+        expectFolded();
+    }
 }
 
 TEST_F(ModeSelectorTest, EscapeFoldsTheUnfoldedSelectorAndChangesNothingElse) {
