@@ -18,6 +18,7 @@
 #include "heart/heart_controller.hpp"
 #include "heart/heart_panel_controller.hpp"
 #include "heart/resonance_test.hpp"
+#include "input/swipe_feedback.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "platform/toolkit/controls.hpp"
@@ -185,6 +186,11 @@ void Scene::build() {
     auto& centerText = w.add<Label>("centerText");
     auto& rightLabelText = w.add<Label>("rightLabelText");
     auto& rightText = w.add<Label>("rightText");
+    // Under the rhythm, while a finger is down: what the swipe sets, or a hint.
+    auto& swipeFeedbackGroup = w.add<OpacityGroup>("swipeFeedback");
+    auto& swipeArrow = w.add<Label>("swipeArrow");
+    auto& swipeValue = w.add<Label>("swipeValue");
+    auto& swipeHint = w.add<Label>("swipeHint");
     auto& hudGroup = w.add<OpacityGroup>("hud");
     auto& startBttn = w.add<Button>("startBttn");
     auto& startBttnIcon = w.add<Image>("startBttnIcon");
@@ -351,6 +357,7 @@ void Scene::build() {
     auto& background = addComponent<MainBackground>(c, ctx, "MainBackground");
     auto& topHUD = addComponent<TopHUDController>(c, ctx, "TopHUD");
     auto& freqDispl = addComponent<FrequencyDisplaysController>(c, ctx, "FreqHUD");
+    auto& swipeFeedback = addComponent<SwipeFeedback>(c, ctx, "SwipeFeedback");
     auto& startCtrl = addComponent<StartButtonController>(c, ctx, "StartButton");
     auto& bottomHUD = addComponent<BottomHUDController>(c, ctx, "HUD");
     auto& lockScreen = addComponent<LockScreen>(c, ctx, "LockScreen");
@@ -595,6 +602,7 @@ void Scene::build() {
     app.uiCtrl = &uiCtrl;
     app.settingsPanelCtrl = &settingsCtrl;
     app.announcer = &announcer;
+    app.swipeFeedback = &swipeFeedback;
     app.swipes().minSwipeDistance = MIN_SWIPE_DISTANCE;
 
     breather.breatherTransform = &breatherNode;
@@ -624,6 +632,10 @@ void Scene::build() {
     freqDispl.centerText = &centerText;
     freqDispl.rightLabelText = &rightLabelText;
     freqDispl.rightText = &rightText;
+    swipeFeedback.group = &swipeFeedbackGroup;
+    swipeFeedback.arrowText = &swipeArrow;
+    swipeFeedback.valueText = &swipeValue;
+    swipeFeedback.hintText = &swipeHint;
 
     startCtrl.button = &startBttn;
     startCtrl.buttonIcon = &startBttnIcon;
@@ -904,6 +916,7 @@ void Scene::build() {
                     &background,
                     &topHUD,
                     &freqDispl,
+                    &swipeFeedback,
                     &accessible,
                     &announcer,
                     &startCtrl,

@@ -23,7 +23,33 @@ std::optional<double> GuidanceMachine::fadeEnd(int v) const {
     return x.anchor + static_cast<double>(std::max(x.volume, 0.0f) / x.rate);
 }
 
+std::optional<int> GuidanceMachine::endingClip(double t) const {
+    for (const int v : {FIRST, SECOND}) {
+        const Voice& x = voice(v);
+        if (x.started && x.clip != nullptr && !(x.rate > 0.0f) &&
+            x.startedAt + static_cast<double>(x.clip->length) <= t) {
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<double> GuidanceMachine::nextEventTime() const {
+    // A clip that ends by itself on a source that does not fade (a phase longer than its clip):
+    // its sound ends there.
+    std::optional<double> ending;
+    for (const int v : {FIRST, SECOND}) {
+        const Voice& x = voice(v);
+        if (!x.started || x.clip == nullptr || x.rate > 0.0f) continue;
+        const double end = x.startedAt + static_cast<double>(x.clip->length);
+        if (!ending || end < *ending) ending = end;
+    }
+    const std::optional<double> rule = nextRuleTime();
+    if (!ending) return rule;
+    return rule ? std::min(*rule, *ending) : ending;
+}
+
+std::optional<double> GuidanceMachine::nextRuleTime() const {
     switch (m_fadingOut) {
         case Sources::BOTH_SOURCES: {
             // With nothing playing the fade of both is over at once.
@@ -53,6 +79,10 @@ void GuidanceMachine::advance(double t) {
         if (!next || *next > t) break;
         const double at = std::max(*next, m_time);
         m_time = at;
+        if (const auto v = endingClip(at)) {
+            stop(*v, at);
+            continue;
+        }
         if (m_fadingOut == Sources::BOTH_SOURCES) {
             for (const int v : {FIRST, SECOND}) {
                 if (const auto end = fadeEnd(v); end && *end <= at) stop(v, at);

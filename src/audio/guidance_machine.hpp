@@ -64,8 +64,10 @@ public:
     void setAudioSet(AudioSet* set) { m_audioSet = set; }
     AudioSet* audioSet() const { return m_audioSet; }
 
-    // Carries out what falls due by `t` on its own: the end of each fade, and what waits for
-    // the end of a fade of both sources.
+    // Carries out what falls due by `t` on its own: the end of each fade, what waits for the end
+    // of a fade of both sources, and the end of a clip that ends by itself (its source stops:
+    // a phase longer than its clip lets the clip die away as it was made to, and the plan says
+    // where its sound ends).
     void advance(double t);
     // When the next of those falls due, if anything waits.
     std::optional<double> nextEventTime() const;
@@ -97,6 +99,10 @@ public:
     double time() const { return m_time; }
 
 private:
+    // When the rules' next step falls due (fades, what waits for them).
+    std::optional<double> nextRuleTime() const;
+    // A source that does not fade whose clip has ended by `t`.
+    std::optional<int> endingClip(double t) const;
     void switchSources(double t, bool playing);
     void play(double t);
     void changeAudioClip(double t);

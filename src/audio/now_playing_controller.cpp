@@ -20,19 +20,26 @@ std::string fill(std::string text, const char* mark, const std::string& value) {
 }  // namespace
 
 namespace {
-float secondsLeft(const AppControl& app) {
-    return std::ceil(std::max(0.0f, app.sessionLength() - app.sessionTotalElapsedTime()));
+// The time left that the text shows, and the length of a session.
+float timeLeft(const AppControl& app) {
+    return std::max(0.0f, app.sessionLength() - app.sessionTotalElapsedTime());
 }
+// The wake comes a little after the whole seconds left turn: the elapsed time is a sum of frame
+// times, which may reach the turn a hair after the clock does.
+constexpr float TURN_MARGIN = 0.001f;
 }  // namespace
 
 void NowPlayingController::update() {
-    const Inputs now = inputs();
-    if (now == m_shownInputs) return;
-    m_shownInputs = now;
-    const NowPlaying playing = current();
-    if (playing == m_shown) return;
-    m_shown = playing;
-    context().host.audio.showNowPlaying(playing);
+    const Inputs inputsNow = inputs();
+    if (inputsNow == m_shownInputs) return;
+    m_shownInputs = inputsNow;
+    const NowPlaying now = current();
+    // The position alone moves on at the system's end.
+    NowPlaying unmoved = now;
+    unmoved.position = m_shown.position;
+    if (unmoved == m_shown) return;
+    m_shown = now;
+    context().host.audio.showNowPlaying(now);
 }
 
 NowPlayingController::Inputs NowPlayingController::inputs() const {
@@ -48,8 +55,23 @@ NowPlayingController::Inputs NowPlayingController::inputs() const {
     out.inhale = s.InhDuration();
     out.exhale = s.ExhDuration();
     out.frequency = s.Frequency();
-    out.secondsLeft = secondsLeft(*app);
+    out.length = app->sessionLength();
+    out.secondsLeft = std::ceil(timeLeft(*app));
     return out;
+}
+
+std::optional<float> NowPlayingController::wakeTime() const {
+    const AppControl* app = Singleton<AppControl>::instance(context());
+    if (app == nullptr || !app->hasUserSettings() || app->timerState() != TimerState::Running ||
+        !app->guidesInBackground()) {
+        return std::nullopt;
+    }
+    const float left = timeLeft(*app);
+    if (!(left > 0.0f)) return std::nullopt;
+    // The text shows the whole seconds left, rounded up: it turns once `left` reaches the
+    // whole second below.
+    const float untilTurn = left - (std::ceil(left) - 1.0f);
+    return context().host.clock.time() + untilTurn + TURN_MARGIN;
 }
 
 NowPlaying NowPlayingController::current() const {
@@ -71,10 +93,13 @@ NowPlaying NowPlayingController::current() const {
     } else {
         rhythm = fill(text("nowplaying_rate"), "{0}", formatTwoDecimals(s.Frequency(), separator));
     }
+    const float left = timeLeft(*app);
     out.title = "Tobrel";
     out.text = rhythm + " · " +
-               fill(text("nowplaying_left"), "{0}", Utilities::secondsToMinSecString(secondsLeft(*app)));
+               fill(text("nowplaying_left"), "{0}", Utilities::secondsToMinSecString(std::ceil(left)));
     out.state = state == TimerState::Running ? NowPlayingState::Playing : NowPlayingState::Paused;
+    out.duration = app->sessionLength();
+    out.position = std::min(app->sessionTotalElapsedTime(), out.duration);
     return out;
 }
 

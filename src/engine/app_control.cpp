@@ -10,6 +10,7 @@
 #include "engine/frequency_displays_controller.hpp"
 #include "engine/utilities.hpp"
 #include "haptics/vibrator.hpp"
+#include "input/swipe_feedback.hpp"
 #include "journal/journal.hpp"
 #include "platform/formats.hpp"
 #include "platform/singleton.hpp"
@@ -164,17 +165,20 @@ void AppControl::update() {
     }
 
     // 2. Touches.
+    bool swiping = false;
     if (!m_screenLocked) {
         const int touches = host.input.touchCount();
         if (touches > 0 || host.input.primaryButtonDown()) userAction();
         if ((touches == 1 || touches == 2) && !m_uiDimmed && swipesAllowed()) {
             m_swipes.swipeUpdate();
+            swiping = true;
         }
         if (!m_allowSwipe && m_allowSwipeWhenFingerUp && touches == 0) {
             m_allowSwipe = true;
             m_allowSwipeWhenFingerUp = false;
         }
     }
+    if (swipeFeedback != nullptr) swipeFeedback->follow(swiping ? m_swipes.reading() : SwipeReading{});
 
     // 3. Pending settings, all at once.
     if (m_settingsChanged) {

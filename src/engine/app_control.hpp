@@ -30,6 +30,7 @@ class Node;
 class SettingsFile;
 class SettingsPanelController;
 class StartButtonController;
+class SwipeFeedback;
 class TextPanelController;
 class TopHUDController;
 class UIController;
@@ -71,6 +72,8 @@ public:
     TextPanelController* privacyPanel = nullptr;
     // Tells a screen reader each settled step of a swipe, a key or the wheel.
     Announcer* announcer = nullptr;
+    // Shows on the rhythm display what the finger on the screen is doing.
+    SwipeFeedback* swipeFeedback = nullptr;
     HelpLayer* helpLayer = nullptr;
     MessageBox* messageBox = nullptr;
     // Told when a session begins and ends, to keep it.

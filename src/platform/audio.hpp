@@ -61,6 +61,10 @@ struct NowPlaying {
     std::string title;
     std::string text;
     NowPlayingState state = NowPlayingState::None;
+    // The session's length and how far it is (seconds) when this is shown: the system moves the
+    // position on by itself while it plays.
+    float duration = 0.0f;
+    float position = 0.0f;
     bool operator==(const NowPlaying&) const = default;
 };
 enum class MediaAction { Play, Pause, Stop };

@@ -11,10 +11,13 @@ const suite = appSuite();
 
 // Keeps the handlers the page gives the system's media controls, and what it shows there.
 function mediaSessionScript() {
-  window.tobrelMedia = { handlers: {}, metadata: null, state: 'none' };
+  window.tobrelMedia = { handlers: {}, metadata: null, state: 'none', position: null };
   const session = navigator.mediaSession;
   session.setActionHandler = (action, handler) => {
     window.tobrelMedia.handlers[action] = handler;
+  };
+  session.setPositionState = (position) => {
+    window.tobrelMedia.position = position ?? null;
   };
   Object.defineProperty(session, 'metadata', {
     configurable: true,
@@ -105,6 +108,10 @@ test("the lock screen's play, pause and stop act like the start and stop control
   let shown = await media();
   assert.equal(shown.state, 'playing');
   assert.deepEqual(shown.metadata, { title: 'Tobrel', artist: '5.5 breaths per minute · 04:58 left' });
+  // The system moves the position on by itself from the one given with the text.
+  assert.equal(shown.position.duration, 300);
+  assert.equal(shown.position.playbackRate, 1);
+  assert.ok(Math.abs(shown.position.position - 2) < 0.05, `position ${shown.position.position}`);
   await act('pause');
   shown = await media();
   assert.equal(shown.state, 'paused');
@@ -114,6 +121,7 @@ test("the lock screen's play, pause and stop act like the start and stop control
   await act('stop');
   assert.equal(await app.text('counterText'), '00:00');
   assert.equal((await media()).state, 'none');
+  assert.equal((await media()).position, null);
 });
 
 // The page's scripts held up for seconds (a throttled or frozen page): the clips planned on the

@@ -15,6 +15,7 @@
 #include "heart/heart_controller.hpp"
 #include "heart/heart_panel_controller.hpp"
 #include "heart/resonance_test.hpp"
+#include "input/swipe_feedback.hpp"
 #include "journal/journal.hpp"
 #include "journal/journal_panel_controller.hpp"
 #include "journal/local_date.hpp"
@@ -167,6 +168,35 @@ json helpLayer(const AppControl& control) {
     return {{"shown", layer->shown}, {"overlay", overlay}};
 }
 
+const char* swipeFeedbackStateName(SwipeFeedback::State state) {
+    switch (state) {
+        case SwipeFeedback::State::None:
+            return "None";
+        case SwipeFeedback::State::Preview:
+            return "Preview";
+        case SwipeFeedback::State::Stepped:
+            return "Stepped";
+        case SwipeFeedback::State::TooSlow:
+            return "TooSlow";
+    }
+    return "None";
+}
+
+json swipeFeedback(const AppControl& control) {
+    const SwipeFeedback* feedback = control.swipeFeedback;
+    if (feedback == nullptr) return nullptr;
+    json direction = nullptr;
+    if (feedback->axis() == SwipeDirection::Vertical) direction = feedback->increase() ? "up" : "down";
+    if (feedback->axis() == SwipeDirection::Horizontal) direction = feedback->increase() ? "right" : "left";
+    const auto text = [](const Label* label) { return label != nullptr ? label->text() : std::string(); };
+    return {{"state", swipeFeedbackStateName(feedback->state())},
+            {"direction", direction},
+            {"arrow", text(feedback->arrowText)},
+            {"value", text(feedback->valueText)},
+            {"hint", text(feedback->hintText)},
+            {"alpha", feedback->group != nullptr ? floatJson(feedback->group->alpha()) : json()}};
+}
+
 const ModeSelector* modeSelector(const AppControl& control) {
     return control.infoPanelCtrl != nullptr ? control.infoPanelCtrl->modeSelector : nullptr;
 }
@@ -236,7 +266,9 @@ json nowPlaying(sim::SimApp& app) {
     if (now.state == NowPlayingState::None) return nullptr;
     return {{"title", now.title},
             {"text", now.text},
-            {"state", now.state == NowPlayingState::Playing ? "playing" : "paused"}};
+            {"state", now.state == NowPlayingState::Playing ? "playing" : "paused"},
+            {"duration", floatJson(now.duration)},
+            {"position", floatJson(now.position)}};
 }
 
 json vibrations(sim::SimApp& app) {
@@ -459,6 +491,7 @@ std::optional<json> readPath(sim::SimApp& app, const std::string& path) {
     if (path == "textPanel.open") return control.privacyPanel != nullptr && control.privacyPanel->isOpen();
     if (path == "messageBox") return messageBox(control);
     if (path == "helpLayer") return helpLayer(control);
+    if (path == "swipeFeedback") return swipeFeedback(control);
     if (path == "openedAddresses") return app.host().system.openedUrls();
     if (path == "sharedTexts") return app.host().system.sharedTexts();
     if (path == "sharedUrls") return app.host().system.sharedUrls();
@@ -544,6 +577,7 @@ json readAll(sim::SimApp& app) {
                              "textPanel.open",
                              "messageBox",
                              "helpLayer",
+                             "swipeFeedback",
                              "openedAddresses",
                              "sharedTexts",
                              "sharedUrls",

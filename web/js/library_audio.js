@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     STOP_FADE: 0.004,
     IDLE_BEFORE_SUSPEND: 3,
     RESUME_AHEAD: 1.5,
+    // How long after the output starts its clock is matched to the page's again.
+    SETTLE: 0.2,
     // Only the app's own clips are fetched.
     isClipFile: function (path) {
       return /^AudioClips\/[A-Za-z0-9_-]+\.mp3$/.test(path);
@@ -36,12 +38,29 @@ mergeInto(LibraryManager.library, {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return null;
       var context = (TobrelAudio.context = new Context());
-      // Suspended by another than this page (a call, another app; 'interrupted' on the iPhone):
-      // the core pauses the session.
       context.onstatechange = function () {
-        var taken = context.state === 'interrupted' || (context.state === 'suspended' && !TobrelAudio.suspending);
+        // The context's clock stood still while it was not running: the page's clock is
+        // matched to it afresh, and what is planned goes on it again.
+        TobrelAudio.bestOffset = null;
+        if (context.state === 'running') {
+          TobrelAudio.followClock();
+          // Once the output's first blocks are out, its time stamp holds.
+          setTimeout(TobrelAudio.followClock, 1000 * TobrelAudio.SETTLE);
+          TobrelAudio.idleLater();
+          return;
+        }
+        // Suspended by another than this page (a call, another app; 'interrupted' on the
+        // iPhone): the core pauses the session.
+        var taken = context.state === 'interrupted' || (context.state === 'suspended' && !TobrelAudio.suspended);
         if (taken && TobrelAudio.anyPlanned(context.currentTime)) _tobrel_web_audio_taken();
       };
+      // Opened by a press with nothing to play (the sound off), it closes again soon.
+      TobrelAudio.idleLater();
+      // Closed while the page goes to the background with something planned (a long phase's
+      // silent end), it opens at once: the timer that would open it may wait a minute there.
+      document.addEventListener('visibilitychange', function () {
+        if (document.hidden && TobrelAudio.suspended && TobrelAudio.nextPlay() !== Infinity) TobrelAudio.resume(context);
+      });
       return context;
     },
 
@@ -127,9 +146,20 @@ mergeInto(LibraryManager.library, {
     },
     // Context time less page time, the output's latency taken off (it is known only once the
     // output runs: a change of it moves what is planned, as a drift of the clocks does).
+    // The output's time stamp says when a sample is heard, on the performance time line, to a
+    // fraction of a millisecond, where the context's current time moves by uneven steps (by
+    // several milliseconds for a while after a resume). It serves where it agrees with the
+    // page's clock: a stale stamp (just after a resume), or a page clock that is not that time
+    // line (a test holds it still), leaves the current time.
+    STAMP_AGREES: 0.03,
     mapping: function (context) {
       var latency = (context.outputLatency || 0) + (context.baseLatency || 0);
-      return TobrelAudio.clockOffset(context) - latency;
+      var fromClock = TobrelAudio.clockOffset(context) - latency;
+      if (!context.getOutputTimestamp || context.state !== 'running') return fromClock;
+      var stamp = context.getOutputTimestamp();
+      if (!(stamp.performanceTime > 0)) return fromClock;
+      var fromStamp = stamp.contextTime - stamp.performanceTime / 1000;
+      return Math.abs(fromStamp - fromClock) < TobrelAudio.STAMP_AGREES ? fromStamp : fromClock;
     },
     bestOffset: null,
     clockOffset: function (context) {
@@ -157,7 +187,13 @@ mergeInto(LibraryManager.library, {
           return command.when > now;
         });
         if (coming.length === 0) return;
-        TobrelAudio.cancelFrom(source, now, context);
+        var from = Math.min.apply(
+          null,
+          coming.map(function (command) {
+            return command.page;
+          }),
+        );
+        TobrelAudio.cancelFrom(source, from, context);
         coming.forEach(function (command) {
           TobrelAudio.carryOut(source, command, context);
         });
@@ -173,9 +209,9 @@ mergeInto(LibraryManager.library, {
       return source.gain;
     },
 
-    // A clip from its beginning at `when` (a time already past: now). The voice before it on
-    // the source ends there.
-    play: function (source, clip, when, context) {
+    // A clip from its beginning at `when` (a time already past: now), as the command of page
+    // time `page` plans it. The voice before it on the source ends there.
+    play: function (source, clip, when, page, context) {
       var now = context.currentTime;
       var start = Math.max(when, now);
       TobrelAudio.endVoices(source, start);
@@ -184,7 +220,7 @@ mergeInto(LibraryManager.library, {
       var node = context.createBufferSource();
       node.buffer = clip.buffer;
       node.connect(envelope);
-      var voice = { node: node, envelope: envelope, start: start, end: start + clip.buffer.duration, at: when };
+      var voice = { node: node, envelope: envelope, start: start, end: start + clip.buffer.duration, page: page };
       node.onended = function () {
         envelope.disconnect();
         var i = source.voices.indexOf(voice);
@@ -208,12 +244,14 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // What was planned from `when` on is dropped: voices not yet started, the gain's later
-    // points, and the ends of the voices under way (they sound to their clip's end again).
-    cancelFrom: function (source, when, context) {
-      when = Math.max(when, context.currentTime);
+    // What was planned from the page time `from` on is dropped: the voices of its plays (told
+    // by the plan's own times, which a change of the clocks' match leaves as they are), the
+    // gain's later points, and the ends of the voices under way (they sound to their clip's end
+    // again).
+    cancelFrom: function (source, from, context) {
+      var when = Math.max(TobrelAudio.contextTime(context, from), context.currentTime);
       source.voices = source.voices.filter(function (voice) {
-        if (voice.at < when) return true;
+        if (voice.page < from) return true;
         voice.node.onended = null;
         voice.node.stop();
         voice.envelope.disconnect();
@@ -242,7 +280,7 @@ mergeInto(LibraryManager.library, {
         gain.setValueAtTime(command.volume, Math.max(when, now));
         if (!clip || clip.failed) return;
         if (clip.buffer) {
-          TobrelAudio.play(source, clip, when, context);
+          TobrelAudio.play(source, clip, when, command.page, context);
           return;
         }
         // Still loading: it starts once decoded, unless the plan changed meanwhile. A command
@@ -252,7 +290,7 @@ mergeInto(LibraryManager.library, {
         command.placing = placing;
         TobrelAudio.load(clip).then(function () {
           if (command.placing !== placing || !clip.buffer || source.plan.indexOf(command) < 0) return;
-          TobrelAudio.play(source, clip, command.when, context);
+          TobrelAudio.play(source, clip, command.when, command.page, context);
         });
       } else if (command.kind === 1) {
         gain.linearRampToValueAtTime(command.volume, Math.max(when, now));
@@ -289,7 +327,7 @@ mergeInto(LibraryManager.library, {
       return next;
     },
 
-    suspending: false,
+    // Whether this page suspended the context (and has not resumed it since).
     suspended: false,
     idleTimer: 0,
     resumeTimer: 0,
@@ -308,25 +346,25 @@ mergeInto(LibraryManager.library, {
       TobrelAudio.idleTimer = setTimeout(function () {
         if (context.state !== 'running') return;
         var now = context.currentTime;
-        if (TobrelAudio.anyPlanned(now) && TobrelAudio.nextPlay() - performance.now() < 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND) {
+        var soon = TobrelAudio.nextPlay() - performance.now() < 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND;
+        // A hidden page's timers may wait a minute, the one that would open the output again
+        // ahead of the next sound too: with something planned, it stays open there.
+        if (TobrelAudio.anyPlanned(now) && (soon || document.hidden)) {
           TobrelAudio.idleLater();
           return;
         }
+        // A voice planned later (a cue after a long phase's quiet) has its own resume ahead.
         var sounding = TobrelAudio.sources.some(function (source) {
           return source && source.voices.some(function (voice) {
-            return voice.end > now;
+            return voice.start <= now && voice.end > now;
           });
         });
         if (sounding) {
           TobrelAudio.idleLater();
           return;
         }
-        TobrelAudio.suspending = true;
         TobrelAudio.suspended = true;
-        context.suspend().then(function () {
-          TobrelAudio.suspending = false;
-          TobrelAudio.wakeAhead();
-        });
+        context.suspend().then(TobrelAudio.wakeAhead);
       }, 1000 * TobrelAudio.IDLE_BEFORE_SUSPEND);
     },
 
@@ -413,7 +451,7 @@ mergeInto(LibraryManager.library, {
     source.plan = source.plan.filter(function (command) {
       return command.page < fromMilliseconds;
     });
-    TobrelAudio.cancelFrom(source, TobrelAudio.contextTime(context, fromMilliseconds), context);
+    TobrelAudio.cancelFrom(source, fromMilliseconds, context);
     added.forEach(function (command) {
       source.plan.push(command);
       TobrelAudio.carryOut(source, command, context);
@@ -463,17 +501,27 @@ mergeInto(LibraryManager.library, {
   },
 
   tobrel_js_audio_now_playing__deps: ['$TobrelAudio'],
-  tobrel_js_audio_now_playing: function (title, text, state) {
+  // The position is the session's, which the system moves on by itself while it plays.
+  tobrel_js_audio_now_playing: function (title, text, state, duration, position) {
     var session = TobrelAudio.mediaSession();
     if (!session) return;
+    var positioned = typeof session.setPositionState === 'function';
     if (state === 0) {
       session.metadata = null;
       session.playbackState = 'none';
+      if (positioned) session.setPositionState();
       return;
     }
     if (window.MediaMetadata) {
       session.metadata = new window.MediaMetadata({ title: UTF8ToString(title), artist: UTF8ToString(text) });
     }
     session.playbackState = state === 1 ? 'playing' : 'paused';
+    if (positioned && duration > 0) {
+      try {
+        session.setPositionState({ duration: duration, playbackRate: 1, position: Math.min(position, duration) });
+      } catch (error) {
+        console.warn('Tobrel: the media controls take no position (' + error + ')');
+      }
+    }
   },
 });

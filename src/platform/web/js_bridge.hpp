@@ -83,7 +83,8 @@ void tobrel_js_audio_follow_clock();
 // 1 when the page has Web Audio, whose clock plays the plans with the page hidden.
 int tobrel_js_audio_plays_in_background();
 // What the system's media controls show; state 0 none, 1 playing, 2 paused.
-void tobrel_js_audio_now_playing(const char* title, const char* text, int state);
+void tobrel_js_audio_now_playing(const char* title, const char* text, int state, float duration,
+                                 float position);
 
 // library_system.js: texts are written into `out` (at most `size` bytes with the NUL);
 // each returns the full length in bytes.

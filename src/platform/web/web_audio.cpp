@@ -63,7 +63,8 @@ void WebAudio::showNowPlaying(const NowPlaying& nowPlaying) {
     tobrel_js_audio_now_playing(nowPlaying.title.c_str(), nowPlaying.text.c_str(),
                                 nowPlaying.state == NowPlayingState::Playing  ? 1
                                 : nowPlaying.state == NowPlayingState::Paused ? 2
-                                                                              : 0);
+                                                                              : 0,
+                                nowPlaying.duration, nowPlaying.position);
 }
 
 }  // namespace tobrel::web

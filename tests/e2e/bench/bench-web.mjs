@@ -112,12 +112,20 @@ function probeClipStarts() {
     if (this.__plan && Math.max(when, this.context.currentTime) <= this.__plan.at) this.__plan.off = true;
     return stop.call(this, when, ...rest);
   };
+  // Each motion replaces the one before, which is cancelled (its start time then reads null):
+  // the start is kept as it is cancelled.
   window.__motions = [];
   const animate = Element.prototype.animate;
   Element.prototype.animate = function (...args) {
     const animation = animate.apply(this, args);
-    if (this.dataset?.widget === 'breather') window.__motions.push(animation);
+    if (this.dataset?.widget === 'breather') window.__motions.push({ animation, start: null });
     return animation;
+  };
+  const cancel = window.Animation.prototype.cancel;
+  window.Animation.prototype.cancel = function () {
+    const motion = window.__motions.find((m) => m.animation === this);
+    if (motion) motion.start = this.startTime;
+    return cancel.call(this);
   };
 }
 
@@ -126,8 +134,9 @@ function probeClipStarts() {
 async function phaseChangeLag(tab) {
   const { starts, turns } = await tab.evaluate(() => {
     const motions = window.__motions
-      .map((a) => ({ start: a.startTime, end: a.startTime + a.effect.getTiming().duration }))
-      .filter((m) => m.start !== null);
+      .map((m) => ({ start: m.start ?? m.animation.startTime, duration: m.animation.effect.getTiming().duration }))
+      .filter((m) => m.start !== null)
+      .map((m) => ({ start: m.start, end: m.start + m.duration }));
     // A motion ran to its end when the next one began at or after it.
     const ends = motions.filter((m, i) => i + 1 < motions.length && motions[i + 1].start >= m.end - 1).map((m) => m.end);
     return { starts: window.__clipStarts.filter((s) => !s.off), turns: ends };
@@ -499,7 +508,8 @@ async function screenOff(browser, server, phase) {
   const { origin, errors, firstLate } = onsetErrors(guidance, phase, count);
   // The end sound follows the last clip's fade from the session's end: 0.8 of the soft tone's 1.5 s.
   const end = ending ? (ending.time - (origin + SCREEN_OFF_MINUTES * 60 + 0.8 * 1.5)) * 1000 : NaN;
-  return { onsets: stamped.length, errors, firstLate, end };
+  const leads = [...new Set(stamped.map((o) => (o.lead * 1000).toFixed(1)))].join(', ');
+  return { onsets: stamped.length, errors, firstLate, end, leads };
 }
 
 const app = await startServer();
@@ -537,57 +547,60 @@ try {
     runs.restAfter.push(restAfter.result);
     if (trace) traces = { floor: floor.breakdown, session: session.breakdown };
   }
-  const floor = medians(runs.floor);
-  const keyframes = medians(runs.keyframes);
-  const session = medians(runs.session);
-  const silent = medians(runs.silent);
-  const strap = medians(runs.strap);
-  const rest = medians(runs.rest);
-  const restAfter = medians(runs.restAfter);
-  console.log(
-    `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
-      `phone profile 390x844@3, headless Chromium ${browser.version()}`,
-  );
-  console.log(
-    table({
-      'rAF floor': floor,
-      'CSS floor': keyframes,
-      'Tobrel session': session,
-      'sound off': silent,
-      'heart strap': strap,
-      'Tobrel at rest': rest,
-      'rest after a session': restAfter,
-    }),
-  );
-  const ratios = (page, base) =>
-    `main thread ${(page['main thread (ms/s)'] / base['main thread (ms/s)']).toFixed(2)}x, ` +
-    `all Chromium ${(page['all Chromium (ms/s)'] / base['all Chromium (ms/s)']).toFixed(2)}x`;
-  console.log(`\nsession / rAF floor: ${ratios(session, floor)}`);
-  console.log(`session / CSS floor: ${ratios(session, keyframes)}`);
-  console.log(`sound off / CSS floor: ${ratios(silent, keyframes)}`);
-  console.log(`heart strap / sound on: ${ratios(strap, session)}`);
-  console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
-  console.log(
-    `at rest after a session (its audio output opened, then suspended): all Chromium ` +
-      `${restAfter['all Chromium (ms/s)'].toFixed(2)} ms/s (goal: 3 or less), main thread ` +
-      `${restAfter['main thread (ms/s)'].toFixed(2)} ms/s`,
-  );
-  const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-  const site = compressedSiteBytes(app.root);
-  const firstVisit = median(visits.first);
-  console.log(
-    `downloaded: first visit ${kib(firstVisit)} (${(firstVisit / site).toFixed(2)}x the site's ` +
-      `${kib(site)} compressed), second visit ${kib(median(visits.second))} (medians of ${ROUNDS})`,
-  );
-  const within = (values, ms) => values.filter((v) => v <= ms).length;
-  console.log(
-    `first contentful paint: Tobrel ${median(paints.app).toFixed(1)} ms ` +
-      `(${within(paints.app, 60)} of ${paints.app.length} loads within 60 ms), ` +
-      `a page of one line ${median(paints.line).toFixed(1)} ms (medians of ${paints.app.length} loads each)`,
-  );
+  // BENCH_ROUNDS=0 leaves the rounds out (the screen-off run alone).
+  if (ROUNDS > 0) {
+    const floor = medians(runs.floor);
+    const keyframes = medians(runs.keyframes);
+    const session = medians(runs.session);
+    const silent = medians(runs.silent);
+    const strap = medians(runs.strap);
+    const rest = medians(runs.rest);
+    const restAfter = medians(runs.restAfter);
+    console.log(
+      `Browser benchmark: medians of ${ROUNDS} rounds, ${RUN_SECONDS} s windows (${REST_SECONDS} s at rest), ` +
+        `phone profile 390x844@3, headless Chromium ${browser.version()}`,
+    );
+    console.log(
+      table({
+        'rAF floor': floor,
+        'CSS floor': keyframes,
+        'Tobrel session': session,
+        'sound off': silent,
+        'heart strap': strap,
+        'Tobrel at rest': rest,
+        'rest after a session': restAfter,
+      }),
+    );
+    const ratios = (page, base) =>
+      `main thread ${(page['main thread (ms/s)'] / base['main thread (ms/s)']).toFixed(2)}x, ` +
+      `all Chromium ${(page['all Chromium (ms/s)'] / base['all Chromium (ms/s)']).toFixed(2)}x`;
+    console.log(`\nsession / rAF floor: ${ratios(session, floor)}`);
+    console.log(`session / CSS floor: ${ratios(session, keyframes)}`);
+    console.log(`sound off / CSS floor: ${ratios(silent, keyframes)}`);
+    console.log(`heart strap / sound on: ${ratios(strap, session)}`);
+    console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
+    console.log(
+      `at rest after a session (its audio output opened, then suspended): all Chromium ` +
+        `${restAfter['all Chromium (ms/s)'].toFixed(2)} ms/s (goal: 3 or less), main thread ` +
+        `${restAfter['main thread (ms/s)'].toFixed(2)} ms/s`,
+    );
+    const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+    const site = compressedSiteBytes(app.root);
+    const firstVisit = median(visits.first);
+    console.log(
+      `downloaded: first visit ${kib(firstVisit)} (${(firstVisit / site).toFixed(2)}x the site's ` +
+        `${kib(site)} compressed), second visit ${kib(median(visits.second))} (medians of ${ROUNDS})`,
+    );
+    const within = (values, ms) => values.filter((v) => v <= ms).length;
+    console.log(
+      `first contentful paint: Tobrel ${median(paints.app).toFixed(1)} ms ` +
+        `(${within(paints.app, 60)} of ${paints.app.length} loads within 60 ms), ` +
+        `a page of one line ${median(paints.line).toFixed(1)} ms (medians of ${paints.app.length} loads each)`,
+    );
+  }
   if (SCREEN_OFF_MINUTES > 0) {
     const phase = 60 / 5.5 / 2;
-    const { onsets, errors, firstLate, end } = await screenOff(browser, app, phase);
+    const { onsets, errors, firstLate, end, leads } = await screenOff(browser, app, phase);
     const sorted = errors.map(Math.abs).sort((a, b) => a - b);
     console.log(
       `\nscreen off: a ${SCREEN_OFF_MINUTES}-minute session with the page hidden and its main thread blocked ` +
@@ -596,9 +609,13 @@ try {
         `worst ${sorted.at(-1).toFixed(2)} ms over ${errors.length} phases (goal: within 5); ` +
         `end-of-session sound ${end.toFixed(2)} ms; the first clip ${firstLate.toFixed(1)} ms after the schedule's origin (the press)`,
     );
+    console.log(`each phase's onset error (ms), in order: ${errors.map((e) => e.toFixed(1)).join(' ')}`);
+    console.log(`each clip's lead to its first sample above the stamp's threshold (ms): ${leads}`);
   }
-  console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);
-  console.log(breakdownTable(traces.floor, traces.session));
+  if (traces) {
+    console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);
+    console.log(breakdownTable(traces.floor, traces.session));
+  }
 } finally {
   await browser.close();
   await app.close();

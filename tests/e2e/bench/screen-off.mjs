@@ -32,14 +32,35 @@ export const ONSETS_PROCESSOR = `
     }
     registerProcessor('tobrel-onsets', Onsets);`;
 
-// Runs in the page before the app.
+// Runs in the page before the app. A stamp is the first sample above the threshold, which
+// comes some milliseconds into a clip (its first samples are the encoder's near-silence, and
+// each clip rises at its own pace): the clip's own lead to that sample is kept with each start,
+// so that a stamp can be taken back to the clip's first sample, the moment the plan gives.
 export function stampOnsets() {
-
-  const { AudioNode, AudioDestinationNode } = window;
+  const { AudioNode, AudioDestinationNode, AudioBufferSourceNode } = window;
   const connect = AudioNode.prototype.connect;
   const modules = new Map();
   const tapped = new Set();
   window.__onsets = [];
+  window.__clipLeads = [];
+  // The worklet's threshold, before the source's gain (the clips start at 0.8).
+  const THRESHOLD = 1e-5 / 0.8;
+  const leads = new WeakMap();
+  const leadOf = (buffer) => {
+    if (!leads.has(buffer)) {
+      const samples = buffer.getChannelData(0);
+      const first = samples.findIndex((x) => Math.abs(x) > THRESHOLD);
+      leads.set(buffer, first < 0 ? 0 : first / buffer.sampleRate);
+    }
+    return leads.get(buffer);
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
+    if (this.buffer && this.buffer.duration > 0.05) {
+      window.__clipLeads.push({ when: Math.max(when, this.context.currentTime), lead: leadOf(this.buffer) });
+    }
+    return start.call(this, when, ...rest);
+  };
   const moduleOf = (context) => {
     if (!modules.has(context)) modules.set(context, context.audioWorklet.addModule('/bench-onsets.js'));
     return modules.get(context);
@@ -108,5 +129,16 @@ export async function screenOffSession(tab, { minutes, blockSeconds, blocks, ena
   }
   // The rest of the session, the last clip's fade and the end sound.
   await tab.waitForTimeout((seconds - blocks * every + 4) * 1000);
-  return tab.evaluate(() => window.__onsets);
+  const { onsets, leads } = await tab.evaluate(() => ({ onsets: window.__onsets, leads: window.__clipLeads }));
+  return clipStartsOf(onsets, leads);
+}
+
+// Each stamp less the lead of the clip that started last before it: when that clip's first
+// sample played.
+export function clipStartsOf(onsets, leads) {
+  return onsets.map((onset) => {
+    const before = leads.filter((l) => l.when <= onset.time + 0.001);
+    const clip = before.reduce((last, l) => (l.when > last.when ? l : last), { when: -Infinity, lead: 0 });
+    return { ...onset, time: onset.time - clip.lead, lead: clip.lead };
+  });
 }

@@ -36,9 +36,10 @@ export class Finger {
   }
 
   // Puts a finger down at `from` (CSS pixels from the top left), moves it by `step` in each
-  // of `moves` frames, holds it still for `holdMs`, then lifts it. The frame after each event
-  // lets the app see it. A finger lifted while it moves (no hold) is a fling for Chromium.
-  async drag(from, step, moves, { holdMs = HOLD_MS } = {}) {
+  // of `moves` frames, holds it still for `holdMs`, then lifts it, unless `lift` is false:
+  // the finger then stays down until lift(). The frame after each event lets the app see it.
+  // A finger lifted while it moves (no hold) is a fling for Chromium.
+  async drag(from, step, moves, { holdMs = HOLD_MS, lift = true } = {}) {
     const t0 = Date.now() / 1000;
     const frame = FRAME_MS / 1000;
     await this.#touch('touchStart', from, t0);
@@ -48,7 +49,13 @@ export class Finger {
       await this.page.clock.runFor(FRAME_MS);
     }
     if (holdMs > 0) await this.page.clock.runFor(holdMs);
-    await this.#touch('touchEnd', null, t0 + moves * frame + holdMs / 1000);
+    this.liftAt = t0 + moves * frame + holdMs / 1000;
+    if (lift) await this.lift();
+  }
+
+  // Lifts the finger a drag left down.
+  async lift() {
+    await this.#touch('touchEnd', null, Math.max(this.liftAt, Date.now() / 1000));
     await this.page.clock.runFor(FRAME_MS);
   }
 }

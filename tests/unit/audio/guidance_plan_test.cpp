@@ -215,6 +215,69 @@ TEST_F(GuidancePlanTest, TheForegroundPlaysThePlanAsTheBreatherTurns) {
     }
 }
 
+// Rhythms whose every phase is longer than the clips (12 s here).
+const Rhythm LONG_PHASES[] = {
+    {"normal, 1 a minute", [](UserSettings& s) { s.setFrequency(1.0f); }},
+    {"normal, 1.5 a minute, a longer exhale",
+     [](UserSettings& s) {
+         s.setFrequency(1.5f);
+         s.setRatioSliderPosition(10);
+     }},
+    {"advanced, 20 s in, 45 s out",
+     [](UserSettings& s) {
+         s.setMode(Mode::Advanced);
+         s.setInhDuration(20.0f);
+         s.setExhDuration(45.0f);
+     }},
+    {"yoga, 1.5 a minute",
+     [](UserSettings& s) {
+         s.setMode(Mode::Yoga);
+         s.setFrequency(1.5f);
+     }},
+    {"target, from 2 down to 1 a minute",
+     [](UserSettings& s) {
+         s.setMode(Mode::Target);
+         s.setDuration(180);
+         s.setFrequency(2.0f);
+         s.setTargetFrequency(1.0f);
+     }},
+};
+
+// A phase longer than its clip lets the clip sound to its end, dying away as it was made to: the
+// plan says where its sound ends (a stop at the clip's end), and the next phase's clip begins at
+// the phase's end, on the other source. Frames far apart in the background play it exactly.
+TEST_F(GuidancePlanTest, APhaseLongerThanItsClipSoundsTheClipToItsEndAndThePlanSaysWhere) {
+    constexpr double CLIP = 12.0;
+    for (const Rhythm& r : LONG_PHASES) {
+        start();
+        r.set(settings());
+        applySettings();
+        press("startBttn");
+        const double t0 = clock();
+        const double until = t0 + 140.0;
+        std::vector<double> phaseStarts = {t0};
+        for (const PhaseBoundary& b : breather().futureBoundaries(until)) phaseStarts.push_back(b.at);
+        std::vector<Heard> expected;
+        for (std::size_t k = 0; k < phaseStarts.size(); ++k) {
+            const std::string source = k % 2 == 0 ? "audioSource1" : "audioSource2";
+            ASSERT_TRUE(k == 0 || phaseStarts[k] - phaseStarts[k - 1] > CLIP) << r.name << " #" << k;
+            expected.push_back(
+                {phaseStarts[k], source, "play", k % 2 == 0 ? "AudioClips/a1" : "AudioClips/a2"});
+            if (phaseStarts[k] + CLIP <= until)
+                expected.push_back({phaseStarts[k] + CLIP, source, "stop", ""});
+        }
+        ASSERT_GE(expected.size(), 6u) << r.name;
+        expectSame(expected, planned(until), 1e-6, r.name);
+
+        sim().setBackground(true);
+        sim().setFrameTime(10.0f);
+        sim().frames(12);
+        sim().setFrameTime(FRAME);
+        sim().setBackground(false);
+        expectSame(planned(t0 + 115.0, expected), heard(t0, t0 + 115.0), 1e-4, r.name);
+    }
+}
+
 struct Change {
     const char* name;
     std::function<void()> make;

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,50 @@ TEST_F(ScreenOffGuidanceTest, TheMediaControlsActLikeTheStartAndStopControls) {
             EXPECT_NEAR(app().sessionTotalElapsedTime(), 20.0f, 0.05f);
         }
     }
+}
+
+// The lock screen is what shows a session guided with the screen off: its time left turns each
+// second there, by a wake of its own, while in the foreground a session whose counter is hidden
+// still wakes only for what the screen shows. The system is given the position to move on.
+TEST_F(ScreenOffGuidanceTest, TheLockScreenCountsTheSecondsLeftOnlyWhileTheSessionGuidesInTheBackground) {
+    settings().setGuideWithScreenOff(true);
+    press("startBttn");
+    // Past the dimming of the controls (5 s) and their fade, which hide the counter, into the
+    // second phase.
+    sim().advance(7.0);
+    const NowPlaying& shown = sim().host().audio.nowPlaying();
+    const auto nextWake = [&] { return *sim().scene().nextWakeTime() - sim().host().clock.time(); };
+    ASSERT_GT(nextWake(), 1.5f) << "a foreground session whose counter is hidden wakes for the phase's end";
+    EXPECT_FLOAT_EQ(shown.duration, 300.0f);
+
+    sim().setBackground(true);
+    sim().frame();
+    // From wake to wake (the lock screen's and the phases'), each at most a second apart: the
+    // text always shows the whole seconds left, and each new one comes with its position (of the
+    // frame it turned in, within the last one).
+    std::vector<std::string> texts;
+    while (app().sessionTotalElapsedTime() < 12.0f) {
+        const float in = nextWake();
+        ASSERT_LE(in, 1.0f + 0.002f);
+        sim().advance(in);
+        const int left = static_cast<int>(std::ceil(300.0f - app().sessionTotalElapsedTime()));
+        EXPECT_EQ(shown.text, "5.5 breaths per minute · 04:" + std::to_string(left - 240) + " left");
+        if (texts.empty() || texts.back() != shown.text) {
+            texts.push_back(shown.text);
+            EXPECT_NEAR(shown.position, app().sessionTotalElapsedTime(), 0.02f);
+        }
+    }
+    EXPECT_EQ(texts.size(), 5u);
+
+    // Paused from the lock screen, nothing changes there until it plays again.
+    app().mediaAction(MediaAction::Pause);
+    sim().frame();
+    EXPECT_EQ(shown.state, NowPlayingState::Paused);
+    EXPECT_FALSE(sim().scene().nextWakeTime().has_value() && nextWake() <= 1.0f + 0.002f);
+    sim().setBackground(false);
+    app().mediaAction(MediaAction::Play);
+    sim().advance(6.0);
+    EXPECT_GT(nextWake(), 1.0f + 0.002f) << "back in the foreground, no wake for the lock screen";
 }
 
 }  // namespace

@@ -591,6 +591,34 @@ TEST_F(TobrelSimTest, TouchListsMakeTheFramesTouches) {
         5.75);
 }
 
+TEST_F(TobrelSimTest, TheSwipeFeedbackPathTellsWhatTheRhythmDisplayShowsUnderTheFinger) {
+    // A slide at a fifth of a screen a second, still down: the hint, and no step.
+    Script slow = {CLOSE_WELCOME, R"({"touch": [{"pos": [540, 700], "phase": "began"}]})",
+                   R"({"frames": 1})"};
+    for (int y = 706; y <= 900; y += 6) {
+        slow.push_back(R"({"touch": [{"pos": [540, )" + std::to_string(y) +
+                       R"(], "delta": [0, 6], "dt": 0.016, "phase": "moved"}]})");
+        slow.push_back(R"({"frames": 1})");
+    }
+    EXPECT_EQ(valueAfter(slow, "swipeFeedback"), (json{{"state", "TooSlow"},
+                                                       {"direction", "up"},
+                                                       {"arrow", "\xE2\x86\x91"},
+                                                       {"value", ""},
+                                                       {"hint", "Flick faster"},
+                                                       {"alpha", 1}}));
+    EXPECT_EQ(valueAfter(slow, "settings.Frequency"), 5.5);
+    // A brisk flick right to its step, then lifted: the value it set fades away.
+    const json flicked = valueAfter(
+        {CLOSE_WELCOME, R"({"touch": [{"pos": [300, 700], "phase": "began"}]})", R"({"frames": 1})",
+         R"({"touch": [{"pos": [520, 700], "delta": [220, 0], "dt": 0.016, "phase": "moved"}]})",
+         R"({"frames": 1})", R"({"touch": [{"pos": [520, 700], "phase": "ended"}]})", R"({"frames": 3})"},
+        "swipeFeedback");
+    EXPECT_EQ(flicked["state"], "None");
+    EXPECT_EQ(flicked["value"], "06:00");
+    EXPECT_GT(flicked["alpha"].get<double>(), 0.0);
+    EXPECT_LT(flicked["alpha"].get<double>(), 1.0);
+}
+
 TEST_F(TobrelSimTest, ASessionRunsToItsEnd) {
     const SimRun r = run({
         R"({"dt": 0.5})",
