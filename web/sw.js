@@ -9,12 +9,21 @@
 
 const CACHE_NAME = 'tobrel-@CACHE_VERSION@';
 const SHELL_FILES = ['@SHELL_FILES@'];
+// The page has two addresses: it is fetched once, by the one the visitor opened (whose copy the
+// browser may just revalidate), and kept under both.
+const PAGE = './';
+const PAGE_FILE = './index.html';
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches
       .open(CACHE_NAME)
-      .then((cache) => cache.addAll(SHELL_FILES))
+      .then((cache) =>
+        cache
+          .addAll(SHELL_FILES.filter((file) => file !== PAGE_FILE))
+          .then(() => cache.match(PAGE))
+          .then((page) => cache.put(PAGE_FILE, page))
+      )
       .then(() => self.skipWaiting())
   );
 });

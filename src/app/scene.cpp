@@ -957,12 +957,12 @@ void Scene::start() {
 void Scene::frame() {
     for (Component* component : m_updateOrder) component->update();
     m_tweens.setInstant(m_host.screen.reducedMotion());
-    m_tweens.advance(m_host.clock.frameTime());
+    m_tweens.advance(m_host.clock.frameTime(), m_host.clock.time());
     m_delayedCalls.run();
 }
 
 bool Scene::hasWork() const {
-    if (!m_tweens.empty()) return true;
+    if (m_tweens.needsFrames()) return true;
     for (const Component* component : m_updateOrder) {
         if (component->hasWork()) return true;
     }
@@ -975,6 +975,8 @@ std::optional<float> Scene::nextDelayedCall() const {
 
 std::optional<float> Scene::nextWakeTime() const {
     std::optional<float> next = nextDelayedCall();
+    const std::optional<float> motionEnd = m_tweens.wakeTime();
+    if (motionEnd && (!next || *motionEnd < *next)) next = motionEnd;
     for (const Component* component : m_updateOrder) {
         const std::optional<float> wake = component->wakeTime();
         if (wake && (!next || *wake < *next)) next = wake;
@@ -982,8 +984,10 @@ std::optional<float> Scene::nextWakeTime() const {
     return next;
 }
 
+// A fade the host plays as a motion counts time too: its frames run at the next wake.
 bool Scene::countsTimeAtRest() const {
-    return std::any_of(m_updateOrder.begin(), m_updateOrder.end(),
+    return m_tweens.wakeTime().has_value() ||
+           std::any_of(m_updateOrder.begin(), m_updateOrder.end(),
                        [](const Component* component) { return component->wakeTime().has_value(); });
 }
 

@@ -34,16 +34,18 @@ public:
     // tweens, then delayed calls. Control events are delivered before, as they come.
     void frame();
     // Whether the next frame may change anything without new input or control events: an
-    // updating component has work, or a tween runs. Delayed calls are told apart by
+    // updating component has work, or a tween runs that the host does not play as a motion
+    // (a fade the host plays needs no frame until its end). Delayed calls are told apart by
     // nextDelayedCall(), so a host at rest can sleep until one is due.
     bool hasWork() const;
     // The clock time at which the earliest delayed call is due, or nothing.
     std::optional<float> nextDelayedCall() const;
-    // When a host at rest must run a frame again without input: the earliest delayed call or
-    // component wake time, or nothing.
+    // When a host at rest must run a frame again without input: the earliest delayed call,
+    // component wake time or end of a motion of a tween, or nothing.
     std::optional<float> nextWakeTime() const;
     // Whether time counts in the frames a host at rest skips (some component has a wake
-    // time): it then runs them, unshown, when it wakes, so that every frame still runs.
+    // time, or a tween's motion plays): it then runs them, unshown, when it wakes, so that
+    // every frame still runs.
     bool countsTimeAtRest() const;
     void setBackground(bool inBackground);
     // The host reports a new screen size (a rotation, a split screen): the screen-sized

@@ -30,6 +30,9 @@ constexpr float TURN_MARGIN = 0.001f;
 }  // namespace
 
 void NowPlayingController::update() {
+    const Inputs inputsNow = inputs();
+    if (inputsNow == m_shownInputs) return;
+    m_shownInputs = inputsNow;
     const NowPlaying now = current();
     // The position alone moves on at the system's end.
     NowPlaying unmoved = now;
@@ -37,6 +40,24 @@ void NowPlayingController::update() {
     if (unmoved == m_shown) return;
     m_shown = now;
     context().host.audio.showNowPlaying(now);
+}
+
+NowPlayingController::Inputs NowPlayingController::inputs() const {
+    Inputs out;
+    AppControl* app = Singleton<AppControl>::instance(context());
+    if (app == nullptr || !app->hasUserSettings()) return out;
+    const TimerState state = app->timerState();
+    if (state != TimerState::Running && state != TimerState::Paused) return out;
+    const UserSettings& s = app->userSettings();
+    out.session = true;
+    out.running = state == TimerState::Running;
+    out.mode = s.mode();
+    out.inhale = s.InhDuration();
+    out.exhale = s.ExhDuration();
+    out.frequency = s.Frequency();
+    out.length = app->sessionLength();
+    out.secondsLeft = std::ceil(timeLeft(*app));
+    return out;
 }
 
 std::optional<float> NowPlayingController::wakeTime() const {

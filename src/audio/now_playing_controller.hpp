@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/modes.hpp"
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
 
@@ -25,6 +28,23 @@ public:
     NowPlaying current() const;
 
 private:
+    // What the media controls say is made of (the language is chosen once, at start). It is
+    // made again only when one of these changes: frames run sixty times a second, the time
+    // left changes once a second.
+    struct Inputs {
+        bool session = false;
+        bool running = false;
+        Mode mode = Mode::Normal;
+        float inhale = 0.0f;
+        float exhale = 0.0f;
+        float frequency = 0.0f;
+        float length = 0.0f;
+        float secondsLeft = 0.0f;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs inputs() const;
+
+    std::optional<Inputs> m_shownInputs;
     NowPlaying m_shown;
 };
 

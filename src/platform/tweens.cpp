@@ -17,11 +17,20 @@ float applyEase(Ease ease, float t) {
     return t * (2.0f - t);
 }
 
+namespace {
+// The motion that gives a part's values along its course, where one can.
+std::optional<MotionCurve> motionCurveOf(Ease ease) {
+    if (ease == Ease::OutQuad) return MotionCurve::OutQuad;
+    return std::nullopt;
+}
+}  // namespace
+
 void Tween::join(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-                 Ease ease, const void* target) {
+                 Ease ease, const void* target, std::function<void(const std::optional<Motion>&)> show) {
     Part p;
     p.get = std::move(get);
     p.set = std::move(set);
+    if (motionCurveOf(ease)) p.show = std::move(show);
     p.to = to;
     p.duration = duration;
     p.ease = ease;
@@ -29,8 +38,17 @@ void Tween::join(std::function<float()> get, std::function<void(float)> set, flo
     m_parts.push_back(std::move(p));
 }
 
+void Tween::Part::hideMotion() {
+    if (!motionEnd) return;
+    motionEnd.reset();
+    show(std::nullopt);
+}
+
 void Tween::stop() {
     m_playing = false;
+    for (auto& p : m_parts) {
+        if (!p.released) p.hideMotion();
+    }
 }
 
 void Tween::complete() {
@@ -39,14 +57,16 @@ void Tween::complete() {
     }
     m_playing = false;
     for (auto& p : m_parts) {
-        if (!p.released) p.set(p.to);
+        if (p.released) continue;
+        p.set(p.to);
+        p.hideMotion();
     }
     if (m_onComplete) {
         m_onComplete();
     }
 }
 
-bool Tween::advance(float dt) {
+bool Tween::advance(float dt, float now) {
     if (!m_playing) {
         return false;
     }
@@ -56,11 +76,16 @@ bool Tween::advance(float dt) {
         if (!p.started) {
             p.started = true;
             p.from = p.get();
+            if (p.show && p.duration > 0.0f) {
+                p.motionEnd = now + p.duration;
+                p.show(Motion{p.from, p.to, 0.0f, 1.0f, p.duration, now, *motionCurveOf(p.ease)});
+            }
         } else {
             p.elapsed += dt;
         }
         if (p.duration <= 0.0f || p.elapsed >= p.duration) {
             p.set(p.to);
+            p.hideMotion();
         } else {
             const float k = applyEase(p.ease, p.elapsed / p.duration);
             p.set(p.from + (p.to - p.from) * k);
@@ -81,6 +106,8 @@ void Tween::release(const void* target) {
     bool writesSomething = false;
     for (auto& p : m_parts) {
         if (!p.released && p.started && p.target == target) {
+            // The later tween shows its own motion, if any, in the same frame.
+            p.hideMotion();
             p.released = true;
             releasedAny = true;
         }
@@ -100,7 +127,8 @@ TweenHandle Tweens::sequence() {
 
 void joinFade(Tween& sequence, OpacityGroup& group, float to, float duration, Ease ease) {
     sequence.join([&group] { return group.alpha(); }, [&group](float v) { group.setAlpha(v); }, to, duration,
-                  ease, &group);
+                  ease, &group,
+                  [&group](const std::optional<Motion>& motion) { group.setAlphaMotion(motion); });
 }
 
 void joinMoveLocalY(Tween& sequence, Node& node, float to, float duration, Ease ease) {
@@ -158,7 +186,7 @@ void Tweens::takeOver(const Tween& starting) {
     }
 }
 
-void Tweens::advance(float dt) {
+void Tweens::advance(float dt, float now) {
     // Tweens started by a completion callback join the list and first advance next frame.
     auto running = m_running;
     for (auto& t : running) {
@@ -166,10 +194,32 @@ void Tweens::advance(float dt) {
         if (m_instant) {
             t->complete();
         } else {
-            t->advance(dt);
+            t->advance(dt, now);
         }
     }
     std::erase_if(m_running, [](const TweenHandle& t) { return !t->isPlaying(); });
+}
+
+bool Tweens::needsFrames() const {
+    for (const auto& t : m_running) {
+        if (!t->isPlaying()) continue;
+        for (const auto& p : t->m_parts) {
+            if (p.running() && !p.motionEnd) return true;
+        }
+    }
+    return false;
+}
+
+std::optional<float> Tweens::wakeTime() const {
+    std::optional<float> next;
+    for (const auto& t : m_running) {
+        if (!t->isPlaying()) continue;
+        for (const auto& p : t->m_parts) {
+            if (p.running() && p.motionEnd && (!next || *p.motionEnd < *next)) next = p.motionEnd;
+        }
+    }
+    if (next) *next -= MOTION_END_MARGIN;
+    return next;
 }
 
 }  // namespace tobrel

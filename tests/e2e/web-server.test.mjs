@@ -126,6 +126,13 @@ test('a first visit downloads each file once: the service worker revalidates wha
     for (const { path, status } of answers) if (status === 200) downloads.set(path, (downloads.get(path) ?? 0) + 1);
     const twice = [...downloads].filter(([, count]) => count > 1).map(([path]) => path);
     assert.deepEqual(twice, [], 'downloaded again');
+    assert.equal((downloads.get('/') ?? 0) + (downloads.get('/index.html') ?? 0), 1, 'the page, by either address');
+    const kept = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys()).find((name) => name.startsWith('tobrel-')));
+      return Promise.all(['./', './index.html'].map(async (address) => (await cache.match(address))?.text()));
+    });
+    assert.ok(kept[0]?.includes('data-widget="breather"'), 'the page is kept for offline use');
+    assert.equal(kept[1], kept[0], 'under both its addresses');
     assert.ok(answers.some(({ status }) => status === 304), 'the worker revalidated the files the page had loaded');
     assert.ok(downloads.has('/tobrel.wasm'));
   } finally {

@@ -58,6 +58,18 @@ public:
     void fireTrigger(const std::string&, std::string_view trigger) override {
         properties["trigger"] = std::string(trigger);
     }
+    static const char* curveName(MotionCurve curve) {
+        switch (curve) {
+            case MotionCurve::Linear:
+                return "Linear";
+            case MotionCurve::HalfSine:
+                return "HalfSine";
+            case MotionCurve::OutQuad:
+                break;
+        }
+        return "OutQuad";
+    }
+
     // A motion under the property's name with "Motion" after it (`scaleMotion`), null when
     // the property stands still.
     void setMotion(const std::string&, std::string_view property, const Motion* motion) override {
@@ -72,7 +84,7 @@ public:
                {"toPosition", floatJson(motion->toPosition)},
                {"seconds", floatJson(motion->seconds)},
                {"startTime", floatJson(motion->startTime)},
-               {"curve", motion->curve == MotionCurve::Linear ? "Linear" : "HalfSine"}};
+               {"curve", curveName(motion->curve)}};
     }
 };
 

@@ -5,9 +5,9 @@
 // properties is composed once a frame in apply(): a node whose element gives its designed
 // size in data-scale-base moves by its transform alone (no custom property, no layout), and a
 // display bar moves its fill by a transform when the fill moves by a device pixel, with
-// aria-valuenow once a whole value. A motion the core hands over (how a node's scale or a
-// bar's value goes on while the core's frames are skipped) plays as an animation of that
-// transform. Control events go back to the core by widget number.
+// aria-valuenow once a whole value. A motion the core hands over (how a node's scale, a
+// bar's value or a group's opacity goes on while the core's frames are skipped) plays as an
+// animation of that transform or opacity. Control events go back to the core by widget number.
 // A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
 // "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
 // browser's back (a phone's back gesture, see library_history.js), presses its data-escape
@@ -26,6 +26,7 @@ mergeInto(LibraryManager.library, {
     kinds: [],
     shown: [], // per widget: property -> value last written
     composed: [], // per widget: the node's transform or the bar's fill state
+    animations: [], // per widget: property -> the animation of its motion
     dirty: [], // widgets whose composed state changed this frame
     properties: [], // property number -> name
     modals: null, // shown modal element -> { inerted, focus }; a Map made at the first use
@@ -319,23 +320,41 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A node's scale or a bar's value follows `values` (evenly spaced over the duration) from
-    // the page time `start`: an animation of the transform alone, which the compositor plays
-    // while the core's frames are skipped. No values: the frame's own transform shows.
-    motion: function (widget, values, start, duration) {
-      var c = TobrelWidgets.composed[widget];
+    // A node's scale, a bar's value or a group's opacity follows `values` (evenly spaced over
+    // the duration) from the page time `start`: an animation of the transform or the opacity
+    // alone, which the compositor plays while the core's frames are skipped. No values: the
+    // frame's own transform or opacity shows.
+    motion: function (widget, property, values, start, duration) {
       var el = TobrelWidgets.elements[widget];
-      if (!c || !el) return;
-      if (c.animation) c.animation.cancel();
-      c.animation = null;
-      var node = TobrelWidgets.kinds[widget] === 'node';
+      if (!el) return;
+      var playing = TobrelWidgets.animations[widget] || (TobrelWidgets.animations[widget] = {});
+      if (playing[property]) playing[property].cancel();
+      playing[property] = null;
       if (values.length === 0) return;
-      var keyframes = Array.prototype.map.call(values, function (value) {
-        return { transform: node ? TobrelWidgets.nodeTransform(c, value) : 'scaleX(' + TobrelWidgets.barFraction(c, value) + ')' };
-      });
-      c.animation = (node ? el : c.fill).animate(keyframes, { duration: duration, fill: 'forwards' });
+      var c = TobrelWidgets.composed[widget];
+      var kind = TobrelWidgets.kinds[widget];
+      var target = el;
+      var keyframe;
+      if (property === 'alpha') {
+        keyframe = function (value) {
+          return { opacity: String(value) };
+        };
+      } else if (kind === 'node') {
+        keyframe = function (value) {
+          return { transform: TobrelWidgets.nodeTransform(c, value) };
+        };
+      } else if (kind === 'bar') {
+        target = c.fill;
+        keyframe = function (value) {
+          return { transform: 'scaleX(' + TobrelWidgets.barFraction(c, value) + ')' };
+        };
+      } else {
+        return;
+      }
+      var animation = target.animate(Array.prototype.map.call(values, keyframe), { duration: duration, fill: 'forwards' });
       // The document's timeline counts from the same origin as performance.now().
-      c.animation.startTime = start;
+      animation.startTime = start;
+      playing[property] = animation;
     },
 
     write: function (widget, property, value) {
@@ -527,7 +546,7 @@ mergeInto(LibraryManager.library, {
 
   tobrel_js_widget_motion__deps: ['$TobrelWidgets'],
   tobrel_js_widget_motion: function (widget, property, samples, count, start, duration) {
-    TobrelWidgets.motion(widget, HEAPF32.slice(samples >> 2, (samples >> 2) + count), start, duration);
+    TobrelWidgets.motion(widget, TobrelWidgets.properties[property], HEAPF32.slice(samples >> 2, (samples >> 2) + count), start, duration);
   },
 
   tobrel_js_widgets_apply__deps: ['$TobrelWidgets'],

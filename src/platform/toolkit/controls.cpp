@@ -21,6 +21,9 @@ bool assign(T& field, const T& value) {
 void OpacityGroup::setAlpha(float alpha) {
     if (assign(m_alpha, alpha)) markDirty(ALPHA);
 }
+void OpacityGroup::setAlphaMotion(const std::optional<Motion>& motion) {
+    if (assign(m_alphaMotion, motion)) markDirty(MOTION);
+}
 void OpacityGroup::setInteractable(bool interactable) {
     if (assign(m_interactable, interactable)) markDirty(INTERACTABLE);
 }
@@ -30,6 +33,7 @@ void OpacityGroup::setBlocksTouches(bool blocks) {
 void OpacityGroup::write(WidgetSink& sink, std::uint32_t mask) const {
     Widget::write(sink, mask);
     if ((mask & ALPHA) != 0) sink.setNumber(name(), "alpha", m_alpha);
+    if ((mask & MOTION) != 0) sink.setMotion(name(), "alpha", m_alphaMotion ? &*m_alphaMotion : nullptr);
     if ((mask & INTERACTABLE) != 0) sink.setBool(name(), "interactable", m_interactable);
     if ((mask & BLOCKS_TOUCHES) != 0) sink.setBool(name(), "blocksTouches", m_blocksTouches);
 }

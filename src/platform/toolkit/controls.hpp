@@ -17,6 +17,9 @@ public:
     using Widget::Widget;
     float alpha() const { return m_alpha; }
     void setAlpha(float alpha);
+    // How the opacity moves on between the core's frames (a fade); none: it stands still.
+    const std::optional<Motion>& alphaMotion() const { return m_alphaMotion; }
+    void setAlphaMotion(const std::optional<Motion>& motion);
     bool interactable() const { return m_interactable; }
     void setInteractable(bool interactable);
     bool blocksTouches() const { return m_blocksTouches; }
@@ -28,6 +31,7 @@ protected:
 
 private:
     float m_alpha = 1.0f;
+    std::optional<Motion> m_alphaMotion;
     bool m_interactable = true;
     bool m_blocksTouches = true;
 };

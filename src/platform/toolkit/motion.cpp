@@ -8,6 +8,7 @@ namespace tobrel {
 
 float motionCurveAt(MotionCurve curve, float position) {
     if (curve == MotionCurve::Linear) return position;
+    if (curve == MotionCurve::OutQuad) return position * (2.0f - position);
     constexpr float PI = std::numbers::pi_v<float>;
     return (std::sin(PI * position - PI / 2.0f) + 1.0f) / 2.0f;
 }

@@ -7,6 +7,8 @@ enum class MotionCurve {
     Linear,
     // Slow at both ends, fastest half-way: half a turn of a sine.
     HalfSine,
+    // Fast at the start, gentle at the end: the tweens' default easing (`Ease::OutQuad`).
+    OutQuad,
 };
 
 // The fraction of the way covered at `position` (0 to 1) along `curve`.

@@ -332,15 +332,26 @@ TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
     launch();
     sim().frame();
     sim().tap("startBttn");
-    // The first fades (the controls dim after five seconds) and the first clip's.
+    // The first clip's fades.
     ASSERT_LT(framesUntil([&] { return !sim().scene().hasWork(); }, 600), 600);
 
     const auto& breatherNode = widget<Node>("breather");
     const auto& bar = widget<Slider>("progressBar");
+    // The groups that fade along a motion (the controls' dimming), with their motions.
+    auto fades = [&] {
+        std::vector<std::pair<const OpacityGroup*, Motion>> out;
+        for (const Widget* w : sim().scene().widgets().all()) {
+            const auto* group = dynamic_cast<const OpacityGroup*>(w);
+            if (group != nullptr && group->alphaMotion()) out.emplace_back(group, *group->alphaMotion());
+        }
+        return out;
+    };
+    int fadingFrames = 0;
     auto withoutMotions = [&] {
         auto state = widgetState(sim().scene());
         state.erase("breather.scale");
         state.erase("progressBar.value");
+        for (const auto& [group, motion] : fades()) state.erase(group->name() + ".alpha");
         if (!app().topHUDCtrl->counterShown()) {
             state.erase("counterText.text");
             state.erase("progressBar.accessibleValue");
@@ -365,12 +376,18 @@ TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
         const std::size_t cues = soundsAndVibrations();
         const std::optional<Motion> scaleMotion = breatherNode.scaleMotion();
         const std::optional<Motion> barMotion = bar.valueMotion();
+        const auto fading = fades();
         sim().frame();
         const float now = sim().host().clock.time();
         if (!resting || now >= *wake) continue;
         ++restingFrames;
         ASSERT_EQ(withoutMotions(), before) << "at " << now;
         ASSERT_EQ(soundsAndVibrations(), cues) << "at " << now;
+        for (const auto& [group, motion] : fading) {
+            EXPECT_NEAR(group->alpha(), motion.valueAt((now - motion.startTime) / motion.seconds), 1e-3f)
+                << group->name() << " at " << now;
+        }
+        if (!fading.empty()) ++fadingFrames;
         ASSERT_TRUE(scaleMotion && barMotion);
         EXPECT_NEAR(breatherNode.scale(),
                     scaleMotion->valueAt((now - scaleMotion->startTime) / scaleMotion->seconds), 0.01f);
@@ -381,6 +398,7 @@ TEST_F(SceneTest, ASessionAtRestChangesOnlyItsMotionsUntilItsWakeTime) {
     }
     EXPECT_GT(breather().PhaseCounter(), phasesBefore + 4) << "several phases ran";
     EXPECT_GT(restingFrames, frames * 3 / 4);
+    EXPECT_GT(fadingFrames, 50) << "the controls' dimming rests along its motion";
 }
 
 // A session wakes the host for what can be seen: the counter's seconds while the counter

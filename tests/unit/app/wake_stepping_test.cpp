@@ -54,10 +54,12 @@ protected:
     sim::SimApp& every() { return sim(); }
     sim::SimApp& waking() { return *m_waking; }
 
-    // The same action on both apps, at the same clock.
+    // The same action on both apps, at the same clock. For the waking app it is a host event,
+    // which asks for the frame that shows what it changed.
     void both(const std::function<void(sim::SimApp&)>& action) {
         action(every());
         action(waking());
+        m_eventAsksForAFrame = true;
     }
 
     // `seconds` of frames; the waking app sleeps through a due wake for `lateFrames` more
@@ -76,11 +78,12 @@ protected:
             const auto wake = scene.nextWakeTime();
             // A wake once due stays due (the frames run meanwhile may move the next one on).
             if (late > 0 || (wake && *wake <= next)) ++late;
-            if (scene.hasWork() || late > lateFrames) {
+            if (scene.hasWork() || late > lateFrames || m_eventAsksForAFrame) {
                 waking().frame();
                 if (slept) compare();
                 slept = false;
                 late = 0;
+                m_eventAsksForAFrame = false;
                 continue;
             }
             if (!slept) shown = withoutMotions(waking());
@@ -139,6 +142,18 @@ protected:
             all.erase("widget.counterText.text");
             all.erase("widget.progressBar.accessibleValue");
         }
+        // A group's opacity while it fades along a motion, wherever a path reports it.
+        std::vector<std::string> fading;
+        for (const auto& [path, value] : all.items()) {
+            const std::string suffix = ".alphaMotion";
+            if (!value.is_null() && path.starts_with("widget.") && path.ends_with(suffix))
+                fading.push_back(path.substr(7, path.size() - 7 - suffix.size()));
+        }
+        for (const std::string& name : fading) {
+            all.erase("widget." + name + ".alpha");
+            if (all["dim"].contains(name)) all["dim"][name].erase("alpha");
+            if (name == "messageBox") all["messageBox"].erase("alpha");
+        }
         return all;
     }
 
@@ -148,6 +163,7 @@ private:
     nlohmann::json m_everyLog = nlohmann::json::array();
     nlohmann::json m_wakingLog = nlohmann::json::array();
     int m_wakes = 0;
+    bool m_eventAsksForAFrame = false;
 };
 
 // A press as a user makes it: a dimmed interface wakes at the first, which does nothing else.
@@ -222,7 +238,11 @@ TEST_F(WakeSteppingTest, PausesSwipesStallsAndTheEndStepAlike) {
     both([](sim::SimApp& a) { a.drag({500, 700}, {500, 900}, 0.05); });  // a rhythm step up
     run(8.0);
     both([](sim::SimApp& a) { a.keyStep(SwipeDirection::Horizontal, true); });  // and longer
-    run(6.0);
+    run(5.5);  // half-way through the dimming
+    ASSERT_GT(every().app().uiCtrl->hud->alpha(), 0.0f);
+    ASSERT_LT(every().app().uiCtrl->hud->alpha(), 1.0f);
+    both([](sim::SimApp& a) { a.drag({500, 500}, {500, 500}, 0.05); });  // a touch wakes the controls
+    run(0.5);
     both([](sim::SimApp& a) {
         a.setFrameTime(0.4f);  // a stall: one long frame
         a.frame();

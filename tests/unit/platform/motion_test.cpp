@@ -16,6 +16,8 @@ TEST(MotionTest, TheCurvesCoverTheWayFromStartToEnd) {
         {MotionCurve::Linear, 1.0f, 1.0f},       {MotionCurve::HalfSine, 0.0f, 0.0f},
         {MotionCurve::HalfSine, 0.25f, 0.1464f}, {MotionCurve::HalfSine, 0.5f, 0.5f},
         {MotionCurve::HalfSine, 0.75f, 0.8536f}, {MotionCurve::HalfSine, 1.0f, 1.0f},
+        {MotionCurve::OutQuad, 0.0f, 0.0f},      {MotionCurve::OutQuad, 0.5f, 0.75f},
+        {MotionCurve::OutQuad, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(motionCurveAt(c.curve, c.position), c.covered, 1e-4f) << c.position;
