@@ -12,6 +12,9 @@ namespace tobrel {
 
 namespace {
 
+// Joins a number to its unit: the two never fall on two lines.
+constexpr const char* NO_BREAK_SPACE = "\u00a0";
+
 void show(Label* label, bool shown) {
     if (label != nullptr) label->setShown(shown);
 }
@@ -99,8 +102,8 @@ void FrequencyDisplaysController::update() {
                 speak(leftText, spokenSeconds(*m_lang, s.InhDuration()));
                 speak(rightText, spokenSeconds(*m_lang, s.ExhDuration()));
             }
-            write(centerLabelText,
-                  frequencyText(60.0f / (s.InhDuration() + s.ExhDuration())) + " " + getString("freqlabel"));
+            write(centerLabelText, frequencyText(60.0f / (s.InhDuration() + s.ExhDuration())) +
+                                       NO_BREAK_SPACE + getString("freqlabel"));
             break;
         case Mode::Target:
             write(leftText, frequencyText(s.Frequency()));

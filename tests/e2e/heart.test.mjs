@@ -34,7 +34,7 @@ test('a connected strap shows its rate, trace and swing under the rhythm, dimmed
   await app.tap('heartCloseButton');
   await beats(app, 5);
   assert.equal(await app.widget('heartHUD').isVisible(), true);
-  assert.equal(await app.text('heartRateText'), '60 bpm');
+  assert.equal(await app.text('heartRateText'), '60\u00a0bpm');
   assert.equal(await app.widget('heartHUD').getAttribute('aria-label'), 'Heart rate 60 beats per minute');
   assert.match(await app.widget('heartTrace').getAttribute('d'), /^M[\d. ]+ L/);
   // The figures sit in the rhythm's group: they dim with it.
@@ -116,7 +116,7 @@ test('a whole resonance test on accelerated time names the rhythm the heart swin
   // Five blocks of two minutes and four pauses of 15 s.
   for (let t = 0; t < 5 * 120 + 4 * 15 + 5; t += 10) await app.advance(10000);
   assert.equal(await app.panelOpen('heartPanel'), true, 'the result shows');
-  assert.match(await app.text('resonanceBestText'), /^Your resonance rhythm: 5 breaths per minute\./);
+  assert.match(await app.text('resonanceBestText'), /^Your resonance rhythm: 5\u00a0breaths per minute\./);
   assert.equal(await app.text('resonanceRate3'), '5');
   assert.equal(await app.widget('resonanceBar3').getAttribute('aria-valuenow'), '100');
   assert.equal(await app.text('centerText'), '5.5', "the user's own rhythm is back");
@@ -126,6 +126,6 @@ test('a whole resonance test on accelerated time names the rhythm the heart swin
   await app.reload();
   await app.tap('heartButton');
   assert.equal(await app.widget('resonanceResult').isVisible(), true);
-  assert.match(await app.text('resonanceBestText'), /^Your resonance rhythm: 5 breaths per minute\./);
+  assert.match(await app.text('resonanceBestText'), /^Your resonance rhythm: 5\u00a0breaths per minute\./);
   assert.deepEqual(app.consoleErrors, []);
 });

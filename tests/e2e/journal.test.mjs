@@ -88,7 +88,7 @@ test('the journal page in French, opened from the settings', async () => {
   await app.advance(600);
   assert.equal(await app.panelOpen('journalPanel'), true);
   assert.equal(await app.text('journalTitle'), 'Journal de pratique');
-  assert.equal(await app.text('journalStreakText'), 'Série en cours : 0 jour. Plus longue série : 0 jour.');
+  assert.equal(await app.text('journalStreakText'), 'Série en cours\u00a0: 0\u00a0jour. Plus longue série\u00a0: 0\u00a0jour.');
   assert.match(await app.text('journalSession0'), / à \d\d:\d\d : 1 minute, Normal, 5,5 par minute, interrompue$/);
   assert.match(await app.widget('journalWeekChart').getAttribute('aria-label'), /^Minutes par jour cette semaine : lundi /);
   assert.equal(await app.text('journalPanelLeftBttnText'), 'Exporter');

@@ -1,10 +1,11 @@
 // The screen's layout at the sizes a phone is used at (upright, small, on its side), in both
-// languages: the gesture guide's captions cover none of the figures and controls and keep each
-// number on the line of its unit; a drop-down shows its whole choice inside the screen; the
-// text panels' buttons and the settings pages' headers keep their place from page to page; the
-// start control stands at the middle of its bar, every bar target at least 44 px; a strap's
-// figures find room under the rhythm; on its side the breather takes most of the height, and
-// nothing overlaps it or anything else.
+// languages: the gesture guide's captions cover none of the figures and controls, and they and
+// the rhythm's captions keep each number on the line of its unit; a drop-down shows its whole
+// choice inside the screen; the text panels' buttons and the settings pages' headers keep their
+// place from page to page; the start control stands at the middle of its bar, every bar target
+// at least 44 px; a strap's figures find room under the rhythm; on its side the breather takes
+// most of the height, and nothing overlaps it or anything else, the lock screen's slider
+// included.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -60,13 +61,14 @@ function shownBoxes() {
   return boxes;
 }
 
-// In the page: the lines of the gesture guide's captions that show, and the places where a
-// number and its unit (or, in French, a colon and the word before it) fall on two lines.
-function guideLines() {
+// In the page: the lines of the texts `selector` finds that show (the gesture guide's captions,
+// the rhythm's), and the places where a number and its unit (or, in French, a colon and the word
+// before it) fall on two lines.
+function textLines(selector) {
   const lines = [];
   const split = [];
   const together = /(?:±[\s\u00a0])?\d+(?:[.,]\d+)?[\s\u00a0](?:min|s|breaths\/min|resp\.\/min)(?![\w/])|\S[\s\u00a0][:;]/g;
-  for (const p of document.querySelectorAll('.help-background p')) {
+  for (const p of document.querySelectorAll(selector)) {
     if (p.closest('[hidden]') || p.textContent === '') continue;
     const text = p.firstChild;
     const range = document.createRange();
@@ -103,15 +105,17 @@ for (const size of SIZES) {
     const where = `at ${size.name} in ${language.name}`;
     const open = () => suite.open({ locale: language.locale, viewport: size.viewport });
 
-    test(`the gesture guide's captions cover no figure or control and keep numbers with their units ${where}`, async () => {
+    test(`the gesture guide's captions cover no figure or control, and they and the rhythm's keep numbers with their units ${where}`, async () => {
       const app = await open();
       let current = 'normal';
       for (const mode of ['normal', 'target', 'advanced']) {
         if (mode !== current) await chooseMode(app, current, mode);
         current = mode;
+        const rhythm = await app.page.evaluate(textLines, '.freq-hud .caption');
+        assert.deepEqual(rhythm.split, [], `${mode}: a number of the rhythm's apart from its unit`);
         await press(app, 'helpLayerButton');
         const hud = await app.page.evaluate(shownBoxes);
-        const { lines, split } = await app.page.evaluate(guideLines);
+        const { lines, split } = await app.page.evaluate(textLines, '.help-background p');
         assert.ok(lines.length >= 5, `${mode}: ${lines.length} lines`);
         assert.deepEqual(overlaps(lines, hud), [], `${mode}: a caption over the screen's figures or controls`);
         assert.deepEqual(outside(lines, size.viewport), [], `${mode}: a caption beyond the screen`);
@@ -262,5 +266,14 @@ for (const language of LANGUAGES) {
       const gap = centre.x - radius - Math.max(...rate.map((b) => b.right));
       assert.ok(gap >= 0 && gap <= 0.12 * viewport.width, `${mode}: the rate is ${gap} px from the breather`);
     }
+    // The lock screen's slider stands beside the breather too.
+    await press(app, 'startBttn');
+    await press(app, 'lockButton');
+    const unlock = await app.page.evaluate(() => {
+      const box = document.querySelector('.unlock').getBoundingClientRect();
+      return { name: 'unlock', x: box.left, y: box.top, right: box.right, bottom: box.bottom };
+    });
+    assert.deepEqual((await overTheBreather(app, [unlock])).over, [], 'the unlock slider over the breather');
+    assert.deepEqual(outside([unlock], viewport), [], 'the unlock slider beyond the screen');
   });
 }

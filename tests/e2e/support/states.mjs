@@ -6,6 +6,8 @@ import { TobrelApp } from './app.mjs';
 const FRAME_MS = 16;
 // Long enough for any fade or slide of the interface to end.
 const SETTLE_MS = 1200;
+// Long enough for a message to have gone.
+const MESSAGE_GONE_MS = 10000;
 
 // The screen sizes a phone is used at: a mid-size phone upright, a small one, and the
 // mid-size one on its side.
@@ -88,11 +90,12 @@ export const JOURNEYS = [
     await press(app, 'startBttn');
     await at('paused');
     await press(app, 'startBttn');
-    await app.advance(300000);
-    await at('session complete');
-    await wake(app);
-    await press(app, 'audioSwitchButton');
+    // To the session's end, which its message tells (a minute of margin beyond its length).
+    for (let s = 0; s < 360 && (await app.text('messageText')) === ''; s++) await app.advance(1000);
+    await settle(app);
     await at('message shown');
+    await app.advance(MESSAGE_GONE_MS);
+    await at('session complete');
   },
   async function pages(app, at) {
     await press(app, 'infoPanelCenterBttn');
@@ -156,6 +159,18 @@ export function styleAnimationsEnded(page) {
   );
 }
 
+// The core's motions (the breather's, the bars', the fades') play on the document's timeline,
+// which runs in real time while the walk holds the page's clock: each is put at the page's
+// moment, so that a state shows, and is checked, as a user sees it then.
+function motionsAtPageMoment(page) {
+  return page.evaluate(() => {
+    for (const a of document.getAnimations()) {
+      if ('animationName' in a || 'transitionProperty' in a || a.startTime === null) continue;
+      a.currentTime = performance.now() - a.startTime;
+    }
+  });
+}
+
 // Walks every journey at `size` in `language`, each in a fresh app, calling
 // `visit(state, app)` at each state.
 export async function walkStates(browser, server, { size, language }, visit) {
@@ -168,6 +183,7 @@ export async function walkStates(browser, server, { size, language }, visit) {
     try {
       await journey(app, async (state) => {
         await styleAnimationsEnded(app.page);
+        await motionsAtPageMoment(app.page);
         await visit(state, app);
       });
     } finally {

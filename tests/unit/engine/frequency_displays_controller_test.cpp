@@ -70,14 +70,14 @@ TEST_F(FrequencyDisplaysTest, EachModeShowsItsSlots) {
         float inhale, exhale;
         Screen expected;
     } cases[] = {
-        {Mode::Advanced, 5.0f, 5.0f, {inh, "5\"", "6 " + freq, HIDDEN, exh, "5\""}},
-        {Mode::Advanced, 60.0f, 60.0f, {inh, "60\"", ".5 " + freq, HIDDEN, exh, "60\""}},
-        {Mode::Advanced, 4.3f, 5.2f, {inh, "4.3\"", "6.32 " + freq, HIDDEN, exh, "5.2\""}},
+        {Mode::Advanced, 5.0f, 5.0f, {inh, "5\"", "6\u00a0" + freq, HIDDEN, exh, "5\""}},
+        {Mode::Advanced, 60.0f, 60.0f, {inh, "60\"", ".5\u00a0" + freq, HIDDEN, exh, "60\""}},
+        {Mode::Advanced, 4.3f, 5.2f, {inh, "4.3\"", "6.32\u00a0" + freq, HIDDEN, exh, "5.2\""}},
         // From Advanced back to Normal: the plain caption, both sides hidden, captions too.
         {Mode::Normal, 4.0f, 6.0f, {HIDDEN, HIDDEN, freq, "5.5", HIDDEN, HIDDEN}},
         // Target shows both values and the arrow, but not the side captions.
         {Mode::Target, 4.0f, 6.0f, {HIDDEN, "5.5", freq, ARROW, HIDDEN, "6"}},
-        {Mode::Advanced, 4.0f, 6.0f, {inh, "4\"", "6 " + freq, HIDDEN, exh, "6\""}},
+        {Mode::Advanced, 4.0f, 6.0f, {inh, "4\"", "6\u00a0" + freq, HIDDEN, exh, "6\""}},
         {Mode::Target, 4.0f, 6.0f, {HIDDEN, "5.5", freq, ARROW, HIDDEN, "6"}},
         // Yoga after Target: the arrow gives way to the frequency.
         {Mode::Yoga, 4.0f, 6.0f, {HIDDEN, HIDDEN, freq, "5.5", HIDDEN, HIDDEN}},
@@ -121,7 +121,7 @@ TEST_F(FrequencyDisplaysTest, FrenchNumbersUseTheComma) {
     changeMode(Mode::Advanced);
     EXPECT_EQ(seen("leftText"), "4,3\"");
     EXPECT_EQ(seen("rightText"), "5,1\"");
-    EXPECT_EQ(seen("centerLabelText"), "6,38 " + text("freqlabel"));
+    EXPECT_EQ(seen("centerLabelText"), "6,38\u00a0" + text("freqlabel"));
     EXPECT_EQ(text("freqlabel"), "resp./min");
 }
 
@@ -131,7 +131,7 @@ TEST_F(FrequencyDisplaysTest, ARecordSavedInAdvancedModeStartsInAdvancedLayout) 
     settings().setMode(Mode::Advanced);
     relaunch();
     sim().frame();
-    EXPECT_EQ(screen(), (Screen{text("inhalation"), "5\"", "6 " + text("freqlabel"), HIDDEN,
+    EXPECT_EQ(screen(), (Screen{text("inhalation"), "5\"", "6\u00a0" + text("freqlabel"), HIDDEN,
                                 text("exhalation"), "5\""}));
 }
 

@@ -110,7 +110,7 @@ TEST_F(HeartControllerTest, MeasurementsAreDecodedAndATruncatedOneIsLoggedAndIgn
     const std::vector<std::uint8_t> twoIntervals = {0x10, 60, 0x00, 0x04, 0x00, 0x04};
     for (int i = 0; i < 3; ++i) heart().measurement(twoIntervals);
     EXPECT_FLOAT_EQ(*heart().rhythm().rate(), 60.0f);
-    EXPECT_EQ(widget<Label>("heartRateText").text(), "60 bpm");
+    EXPECT_EQ(widget<Label>("heartRateText").text(), "60\u00a0bpm");
     EXPECT_EQ(widget<Node>("heartHUD").accessibleName(), "Heart rate 60 beats per minute");
     heart().measurement(std::vector<std::uint8_t>{0x10, 60, 0x00});
     EXPECT_TRUE(

@@ -75,9 +75,10 @@ TEST_F(ResonanceTestTest, AWholeTestRunsTheBlocksAndNamesTheResonance) {
     EXPECT_TRUE(resultFileExists());
     EXPECT_TRUE(page().isOpen());  // on its result
     EXPECT_TRUE(widget<Node>("resonanceResult").shown());
-    EXPECT_EQ(
-        widget<Label>("resonanceBestText").text().rfind("Your resonance rhythm: 5 breaths per minute.", 0),
-        0u);
+    EXPECT_EQ(widget<Label>("resonanceBestText")
+                  .text()
+                  .rfind("Your resonance rhythm: 5\u00a0breaths per minute.", 0),
+              0u);
     EXPECT_EQ(app().timerState(), TimerState::Stopped);
     EXPECT_EQ(settings().Frequency(), 5.5f);
     EXPECT_EQ(settings().Duration(), 600);
@@ -179,7 +180,7 @@ TEST_F(ResonanceTestTest, AStrapLostInMidBlockMakesThatBlockInvalid) {
     EXPECT_EQ(r.best, 5.0f);
     EXPECT_NE(widget<Label>("resonanceProblemsText")
                   .text()
-                  .find("6 breaths per minute: not counted, too few beats"),
+                  .find("6\u00a0breaths per minute: not counted, too few beats"),
               std::string::npos);
 }
 
@@ -195,7 +196,7 @@ TEST_F(ResonanceTestTest, TooManyArtefactsMakeABlockInvalid) {
     EXPECT_TRUE(test().result().blocks[1].valid);
     EXPECT_NE(widget<Label>("resonanceProblemsText")
                   .text()
-                  .find("6.5 breaths per minute: not counted, too many artefacts"),
+                  .find("6.5\u00a0breaths per minute: not counted, too many artefacts"),
               std::string::npos);
 }
 

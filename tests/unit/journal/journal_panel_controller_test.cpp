@@ -76,9 +76,9 @@ TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForThe
     press("startBttn");
     sim().advance(901);
     press("journalButton");
-    EXPECT_EQ(text("journalStreakText"), "Current streak: 1 day. Longest streak: 1 day.");
+    EXPECT_EQ(text("journalStreakText"), "Current streak: 1\u00a0day. Longest streak: 1\u00a0day.");
     EXPECT_EQ(text("journalTotalsText"),
-              "In all: 4 sessions, 32 minutes. Average rhythm: 5.5 breaths per minute.");
+              "In all: 4\u00a0sessions, 32 minutes. Average rhythm: 5.5\u00a0breaths per minute.");
     EXPECT_EQ(
         widget<Image>("journalWeekChart").accessibleName(),
         "Minutes per day this week: Monday 10, Tuesday 5, Wednesday 17, Thursday 0, Friday 0, Saturday 0, "
@@ -109,9 +109,10 @@ TEST_F(JournalPanelTest, InFrench) {
     practise("2026-01-05T07:00:00+01:00", 600);
     press("journalButton");
     EXPECT_EQ(text("journalTitle"), "Journal de pratique");
-    EXPECT_EQ(text("journalStreakText"), "Série en cours : 0 jour. Plus longue série : 0 jour.");
+    EXPECT_EQ(text("journalStreakText"),
+              "Série en cours\u00a0: 0\u00a0jour. Plus longue série\u00a0: 0\u00a0jour.");
     EXPECT_EQ(text("journalSession0"),
-              "lun. 5 janv. 2026 à 07:00 : 10 minutes, Normal, 5,5 par minute, interrompue");
+              "lun. 5 janv. 2026 à 07:00\u00a0: 10 minutes, Normal, 5,5 par minute, interrompue");
     EXPECT_EQ(text("journalPanelLeftBttnText"), "Exporter");
 }
 

@@ -1,6 +1,11 @@
 #include "text/lang.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +196,66 @@ TEST_F(LangTest, ThePackagedTableHoldsTheSystemsIdsInBothLanguages) {
         Lang& lang = component<Lang>();
         for (const char* id : ids) EXPECT_NE(lang.getString(id), id) << language << " " << id;
     }
+}
+
+// The packaged texts as a screen lays them out in lines: each text page, and each entry of
+// the table but those only a screen reader or the system's media controls say ("a11y_",
+// "nowplaying_"), with its language.
+struct ShownText {
+    std::string where;
+    std::string text;
+    bool french;
+};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<ShownText> packagedShownTexts() {
+    const std::filesystem::path folder = std::filesystem::path(TOBREL_RESOURCES_DIR) / "Texts";
+    std::vector<ShownText> texts;
+    for (const char* language : {"English", "French"}) {
+        for (const auto& page : std::filesystem::directory_iterator(folder / language)) {
+            texts.push_back(
+                {page.path().filename().string(), fileText(page.path()), language == std::string("French")});
+        }
+    }
+    const std::string table = fileText(folder / "Strings.xml");
+    const std::size_t frenchFrom = table.find("<French>");
+    const std::size_t frenchTo = table.find("</French>");
+    const std::regex entry(R"re(<string name="([^"]*)">([^<]*)</string>)re");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), entry); it != std::sregex_iterator();
+         ++it) {
+        const std::string id = (*it)[1];
+        if (id.rfind("a11y_", 0) == 0 || id.rfind("nowplaying_", 0) == 0) continue;
+        const auto at = static_cast<std::size_t>(it->position());
+        texts.push_back({"Strings.xml " + id, (*it)[2], at > frenchFrom && at < frenchTo});
+    }
+    return texts;
+}
+
+// A line never ends on a number whose unit begins the next, nor, in French, on the word before
+// a colon, a semicolon, a question or exclamation mark or a closing quote (or on an opening one):
+// the space there is one that does not break (U+00A0, "&#160;" in the table).
+TEST(PackagedTexts, KeepEachNumberWithItsUnitAndEachFrenchSignWithItsWord) {
+    const std::regex numberAndUnit(
+        R"re([0-9}] (minutes?|secondes?|seconds?|s|ms|min|bpm|%|respirations?|breaths?|battements|beats|jours?|days?|semaines|weeks|séances?|sessions?|resp\./min|breaths/min)(?![A-Za-z/]))re");
+    const std::regex frenchSign(R"re(\S (?:[:;!?]|»)|« \S)re");
+    std::size_t checked = 0;
+    for (const ShownText& shown : packagedShownTexts()) {
+        ++checked;
+        std::smatch found;
+        if (std::regex_search(shown.text, found, numberAndUnit))
+            ADD_FAILURE() << shown.where << ": \"" << found[0] << "\"";
+        if (shown.french && std::regex_search(shown.text, found, frenchSign)) {
+            ADD_FAILURE() << shown.where << ": \"" << found[0] << "\"";
+        }
+    }
+    // Every page of both languages and the table's entries were read.
+    EXPECT_GT(checked, 200u);
 }
 
 }  // namespace
