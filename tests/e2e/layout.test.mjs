@@ -1,10 +1,10 @@
 // The screen's layout at the sizes a phone is used at (upright, small, on its side), in both
-// languages: the gesture guide's captions cover none of the figures and controls, and they and
-// the rhythm's captions keep each number on the line of its unit; a drop-down shows its whole
-// choice inside the screen; the text panels' buttons and the settings pages' headers keep their
-// place from page to page; the start control stands at the middle of its bar, every bar target
-// at least 44 px; a strap's figures find room under the rhythm; on its side the breather takes
-// most of the height, and nothing overlaps it or anything else, the lock screen's slider
+// languages: the gesture guide's captions and a message cover none of the figures and controls,
+// the captions and the rhythm's keep each number on the line of its unit; a drop-down shows its
+// whole choice inside the screen; the text panels' buttons and the settings pages' headers keep
+// their place from page to page; the start control stands at the middle of its bar, every bar
+// target at least 44 px; a strap's figures find room under the rhythm; on its side the breather
+// takes most of the height, and nothing overlaps it or anything else, the lock screen's slider
 // included.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -122,6 +122,23 @@ for (const size of SIZES) {
         assert.deepEqual(split, [], `${mode}: a number apart from its unit`);
         await press(app, 'helpLayerFullScreenButton');
       }
+    });
+
+    test(`a message covers no figure or control ${where}`, async () => {
+      const app = await open();
+      // A session of a minute, run to its end, which a message tells.
+      for (let minute = 5; minute > 1; minute--) await app.page.keyboard.press('ArrowLeft');
+      await press(app, 'startBttn');
+      await app.advance(61000);
+      await styleAnimationsEnded(app.page);
+      const message = await app.widget('messageBox').evaluate((el) => {
+        const box = el.getBoundingClientRect();
+        return { name: 'messageBox', x: box.left, y: box.top, right: box.right, bottom: box.bottom, shown: el.style.opacity };
+      });
+      assert.equal(message.shown, '1', 'the message shows');
+      const hud = await app.page.evaluate(shownBoxes);
+      assert.deepEqual(overlaps([message], hud), []);
+      assert.deepEqual(outside([message], size.viewport), []);
     });
 
     test(`a settings drop-down shows its whole choice inside the screen ${where}`, async () => {
