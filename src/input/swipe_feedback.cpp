@@ -129,7 +129,9 @@ std::string SwipeFeedback::shownValue(SwipeTarget target, float value) const {
         case SwipeTarget::Duration:
             return Utilities::secondsToMinSecString(value);
         case SwipeTarget::SteadyDuration:
-            return "+" + Utilities::secondsToMinSecString(value);
+            // Appended rather than "+" + text: GCC 12 at -O3 takes that operator for an
+            // overlapping copy and fails the release build.
+            return std::string("+").append(Utilities::secondsToMinSecString(value));
     }
     return {};
 }
