@@ -89,8 +89,8 @@ test('the journal page in French, opened from the settings', async () => {
   assert.equal(await app.panelOpen('journalPanel'), true);
   assert.equal(await app.text('journalTitle'), 'Journal de pratique');
   assert.equal(await app.text('journalStreakText'), 'Série en cours\u00a0: 0\u00a0jour. Plus longue série\u00a0: 0\u00a0jour.');
-  assert.match(await app.text('journalSession0'), / à \d\d:\d\d : 1 minute, Normal, 5,5 par minute, interrompue$/);
-  assert.match(await app.widget('journalWeekChart').getAttribute('aria-label'), /^Minutes par jour cette semaine : lundi /);
+  assert.match(await app.text('journalSession0'), / à \d\d:\d\d\u00a0: 1 minute, Normal, 5,5 par minute, interrompue$/);
+  assert.match(await app.widget('journalWeekChart').getAttribute('aria-label'), /^Minutes par jour cette semaine\u00a0: lundi /);
   assert.equal(await app.text('journalPanelLeftBttnText'), 'Exporter');
 });
 

@@ -1,11 +1,11 @@
 // The screen's layout at the sizes a phone is used at (upright, small, on its side), in both
 // languages: the gesture guide's captions and a message cover none of the figures and controls,
-// the captions and the rhythm's keep each number on the line of its unit; a drop-down shows its
-// whole choice inside the screen; the text panels' buttons and the settings pages' headers keep
-// their place from page to page; the start control stands at the middle of its bar, every bar
-// target at least 44 px; a strap's figures find room under the rhythm; on its side the breather
-// takes most of the height, and nothing overlaps it or anything else, the lock screen's slider
-// included.
+// the captions and the rhythm's keep each number on the line of its unit, the rhythm's texts
+// stand apart; a drop-down shows its whole choice inside the screen; the text panels' buttons
+// and the settings pages' headers keep their place from page to page; the start control stands
+// at the middle of its bar, every bar target at least 44 px; a strap's figures find room under
+// the rhythm; on its side the breather takes most of the height, and nothing overlaps it or
+// anything else, the lock screen's slider included.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -96,6 +96,18 @@ function overlaps(boxes, others) {
   return found;
 }
 
+// Pairs of texts on one line that stand closer than `gap` px side by side.
+function crowded(boxes, gap) {
+  const found = [];
+  for (const a of boxes) {
+    for (const b of boxes) {
+      const oneLine = a.y < b.bottom - 0.5 && b.y < a.bottom - 0.5;
+      if (a.name < b.name && oneLine && a.x < b.right + gap && b.x < a.right + gap) found.push(`${describe(a)} / ${describe(b)}`);
+    }
+  }
+  return found;
+}
+
 function outside(boxes, { width, height }) {
   return boxes.filter((b) => b.x < -0.5 || b.y < -0.5 || b.right > width + 0.5 || b.bottom > height + 0.5).map(describe);
 }
@@ -105,7 +117,7 @@ for (const size of SIZES) {
     const where = `at ${size.name} in ${language.name}`;
     const open = () => suite.open({ locale: language.locale, viewport: size.viewport });
 
-    test(`the gesture guide's captions cover no figure or control, and they and the rhythm's keep numbers with their units ${where}`, async () => {
+    test(`the gesture guide's captions cover no figure or control, and they and the rhythm's keep numbers with their units, the rhythm's texts apart ${where}`, async () => {
       const app = await open();
       let current = 'normal';
       for (const mode of ['normal', 'target', 'advanced']) {
@@ -113,6 +125,8 @@ for (const size of SIZES) {
         current = mode;
         const rhythm = await app.page.evaluate(textLines, '.freq-hud .caption');
         assert.deepEqual(rhythm.split, [], `${mode}: a number of the rhythm's apart from its unit`);
+        const rate = (await app.page.evaluate(shownBoxes)).filter((b) => /^(left|center|right)(Label)?Text$/.test(b.name));
+        assert.deepEqual(crowded(rate, 6), [], `${mode}: the rhythm's texts crowded`);
         await press(app, 'helpLayerButton');
         const hud = await app.page.evaluate(shownBoxes);
         const { lines, split } = await app.page.evaluate(textLines, '.help-background p');

@@ -1,7 +1,9 @@
 // Lighthouse's accessibility audit of the built web app as `make run` serves it, in Debian's
-// Chromium, headless, as a phone: one user flow through the main states, each audited where a
-// user meets it: the launch (the welcome page over the main screen), the main screen, a running
-// session, the settings panel. Prints each state's score and the audits that cost it points;
+// Chromium, headless, as a phone: one user flow through the states a user meets, each audited
+// where a user meets it: the launch (the welcome page over the main screen), the main screen,
+// each mode with its first page, the gesture guide, the help and info pages, a running, locked
+// and paused session, the settings panel and its pages, the journal, privacy and heart pages,
+// the night display. Prints each state's score and the audits that cost it points;
 // the flow's report is kept in build/lighthouse/. This measures, it does not test.
 //   node tools/lighthouse/accessibility.mjs       build/web (or the site in LIGHTHOUSE_SITE)
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -49,6 +51,15 @@ try {
     return !!el && el.checkVisibility({ visibilityProperty: true }) && !el.closest('[inert]') && el.getBoundingClientRect().right <= window.innerWidth;
   };
 
+  const settled = () => true;
+  // A text panel's page opens, is audited as `name`, and closes by its centre button.
+  const panelPage = async (name, panel = 'infoPanel') => {
+    await page.waitForFunction(trigger, { timeout: 10000 }, panel, 'Open');
+    await settle();
+    await flow.snapshot({ name });
+    await press(`${panel}CenterBttn`, trigger, panel, 'Close');
+  };
+
   await flow.navigate(server.url('/'), { name: 'launch (welcome page)' });
   await page.waitForFunction(trigger, { timeout: 30000 }, 'infoPanel', 'Open');
   await settle();
@@ -57,14 +68,61 @@ try {
   await flow.snapshot({ name: 'main screen' });
   await press('normalModeButton', attribute, 'normalModeButton', 'aria-expanded', 'true');
   await flow.snapshot({ name: 'mode selector open' });
+  // Each mode, with the page each shows the first time.
+  await press('targetModeButton', settled);
+  await panelPage('target mode page');
+  await flow.snapshot({ name: 'target mode' });
+  await press('targetModeButton', attribute, 'targetModeButton', 'aria-expanded', 'true');
+  await press('advancedModeButton', settled);
+  await panelPage('advanced mode page');
+  await flow.snapshot({ name: 'advanced mode' });
+  await press('advancedModeButton', attribute, 'advancedModeButton', 'aria-expanded', 'true');
   await press('normalModeButton', attribute, 'normalModeButton', 'aria-expanded', 'false');
+  await press('helpLayerButton', usable, 'helpLayerFullScreenButton');
+  await flow.snapshot({ name: 'gesture guide' });
+  await press('helpLayerFullScreenButton', (name) => !!document.querySelector(`[data-widget="${name}"]`)?.disabled, 'helpLayerFullScreenButton');
+  await press('helpButton', trigger, 'infoPanel', 'Open');
+  await flow.snapshot({ name: 'help page 1' });
+  await press('infoPanelRightBttn', settled);
+  await panelPage('help page 2');
+  await press('infoPanelButton', settled);
+  await panelPage('info page');
+
   await press('startBttn', attribute, 'startBttnIcon', 'data-picture', 'pause');
   await flow.snapshot({ name: 'running session' });
+  await press('lockButton', usable, 'unlockSlider');
+  await flow.snapshot({ name: 'locked' });
+  // The slider to its end by the keyboard (on a dimmed screen the first key only wakes it).
+  await page.focus(widget('unlockSlider'));
+  for (let key = 0; key < 3 && !(await page.evaluate(usable, 'startBttn')); key++) {
+    await page.keyboard.press('End');
+    await settle();
+  }
   await press('startBttn', attribute, 'startBttnIcon', 'data-picture', 'play');
+  await flow.snapshot({ name: 'paused' });
+
   await press('settingsButton', trigger, 'settingsPanelAnimator', 'Open');
   await flow.snapshot({ name: 'settings panel' });
-  await press('displayButton', usable, 'breatherSwatch0');
-  await flow.snapshot({ name: 'settings, display page' });
+  for (const [button, back, name] of [
+    ['displayButton', 'displayBackButton', 'settings, display page'],
+    ['audioButton', 'audioBackButton', 'settings, sound page'],
+    ['vibrationsButton', 'vibrationsBackButton', 'settings, vibrations page'],
+  ]) {
+    await press(button, usable, back);
+    await flow.snapshot({ name });
+    await press(back, usable, button);
+  }
+  await press('settingsJournalButton', settled);
+  await panelPage('journal page', 'journalPanel');
+  await press('settingsButton', trigger, 'settingsPanelAnimator', 'Open');
+  await press('privacyPolicyButton', settled);
+  await panelPage('privacy policy', 'privacyPanel');
+  await press('heartButton', usable, 'heartCloseButton');
+  await flow.snapshot({ name: 'heart page' });
+  await press('heartCloseButton', usable, 'nightDisplayButton');
+  await press('nightDisplayButton', settled);
+  await panelPage('night display page');
+  await flow.snapshot({ name: 'night display' });
 
   flowResult = await flow.createFlowResult();
   html = await flow.generateReport();
