@@ -14,7 +14,10 @@ mergeInto(LibraryManager.library, {
     // Seconds: the fade of a stopped clip; how long the output stays open with nothing planned,
     // and how early it opens again before a planned sound.
     STOP_FADE: 0.004,
-    // A play of the clip that a source began less than this before, and sounds on, is that play.
+    // A play of the clip that a source began for a page time less than this apart, and that
+    // sounds on, is that play. Told by page times, not by the audio clock: a test moves the
+    // page's clock faster than real time, which brings distinct phases' plays close together
+    // there.
     SAME_PLAY: 0.1,
     IDLE_BEFORE_SUSPEND: 3,
     RESUME_AHEAD: 1.5,
@@ -223,7 +226,7 @@ mergeInto(LibraryManager.library, {
       var start = Math.max(when, now);
       var begun = source.voices.some(function (voice) {
         var uncut = voice.end === voice.start + clip.buffer.duration;
-        return voice.clip === clip && uncut && Math.abs(voice.start - start) < TobrelAudio.SAME_PLAY;
+        return voice.clip === clip && uncut && Math.abs(voice.page - page) < 1000 * TobrelAudio.SAME_PLAY;
       });
       if (begun) return;
       TobrelAudio.endVoices(source, start);
