@@ -20,7 +20,8 @@
 // session (its audio output opened once, then suspended). Last, a session guided with the
 // screen off (SCREEN_OFF_MINUTES, default 10; 0 leaves it out): the page hidden, its main
 // thread blocked by busy loops of 20 s, the onsets of its phases and of its end sound stamped on
-// the audio thread, against the ideal schedule.
+// the audio thread, against the ideal schedule, and the phases whose clip the page started more
+// than once (how an onset that is off came to be).
 // Real time: this measures, it does not test.
 //   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows,
 //                                 and FIRST_PAINT_LOADS (4) loads a round of each first page
@@ -31,7 +32,14 @@ import { fileURLToPath } from 'node:url';
 import { installStrap } from '../support/bluetooth.mjs';
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
-import { ONSETS_PATH, ONSETS_PROCESSOR, onsetErrors, screenOffSession, stampOnsets } from './screen-off.mjs';
+import {
+  ONSETS_PATH,
+  ONSETS_PROCESSOR,
+  onsetErrors,
+  restartedPhases,
+  screenOffSession,
+  stampOnsets,
+} from './screen-off.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
@@ -490,7 +498,7 @@ async function screenOff(browser, server, phase) {
     route.fulfill({ body: ONSETS_PROCESSOR, contentType: 'text/javascript' }),
   );
   await tab.goto(server.url('/'), { waitUntil: 'load' });
-  const stamped = await screenOffSession(tab, {
+  const { stamped, starts } = await screenOffSession(tab, {
     minutes: SCREEN_OFF_MINUTES,
     blockSeconds: SCREEN_OFF_BLOCK_SECONDS,
     blocks: SCREEN_OFF_BLOCKS,
@@ -509,7 +517,8 @@ async function screenOff(browser, server, phase) {
   // The end sound follows the last clip's fade from the session's end: 0.8 of the soft tone's 1.5 s.
   const end = ending ? (ending.time - (origin + SCREEN_OFF_MINUTES * 60 + 0.8 * 1.5)) * 1000 : NaN;
   const leads = [...new Set(stamped.map((o) => (o.lead * 1000).toFixed(1)))].join(', ');
-  return { onsets: stamped.length, errors, firstLate, end, leads };
+  const restarted = restartedPhases(starts, origin, phase, count);
+  return { onsets: stamped.length, errors, firstLate, end, leads, restarted };
 }
 
 const app = await startServer();
@@ -600,7 +609,7 @@ try {
   }
   if (SCREEN_OFF_MINUTES > 0) {
     const phase = 60 / 5.5 / 2;
-    const { onsets, errors, firstLate, end, leads } = await screenOff(browser, app, phase);
+    const { onsets, errors, firstLate, end, leads, restarted } = await screenOff(browser, app, phase);
     const sorted = errors.map(Math.abs).sort((a, b) => a - b);
     console.log(
       `\nscreen off: a ${SCREEN_OFF_MINUTES}-minute session with the page hidden and its main thread blocked ` +
@@ -611,6 +620,10 @@ try {
     );
     console.log(`each phase's onset error (ms), in order: ${errors.map((e) => e.toFixed(1)).join(' ')}`);
     console.log(`each clip's lead to its first sample above the stamp's threshold (ms): ${leads}`);
+    const restarts = restarted.map((r) => `#${r.phase} at ${r.starts.map((ms) => ms.toFixed(1)).join(', ')}`);
+    console.log(
+      `phases whose clip the page started more than once (each start against the ideal onset, ms): ${restarts.join('; ') || 'none'}`,
+    );
   }
   if (traces) {
     console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);
