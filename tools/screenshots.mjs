@@ -1,7 +1,8 @@
 // Pictures of every state a user meets (the states' walk of the browser tests: launch pages,
 // the main screen in each mode, a running, dimmed, locked and finished session, the gesture
-// guide, the help and text pages, the settings pages, the night display), at each screen size
-// and in each language, as PNG files named SIZE-LANGUAGE-STATE.png. For looking at, not a test.
+// guide, the help and text pages, the settings pages, the journal and heart pages, the night
+// display), at each screen size and in each language, as PNG files named SIZE-LANGUAGE-STATE.png.
+// For looking at, not a test.
 //   node tools/screenshots.mjs [DIR] [--only WORD]
 // DIR defaults to build-web/screenshots of the repository; --only keeps the states whose name
 // holds WORD.

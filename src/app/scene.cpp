@@ -803,7 +803,6 @@ void Scene::build() {
         {&twitterButton, "a11y_twitter"},
         {&nightDisplayButton, "a11y_night_display"},
         {&heartButton, "a11y_heart_button"},
-        {&heartCloseButton, "a11y_close"},
         {&settingsButton, "a11y_settings"},
         {&journalButton, "a11y_journal"},
         {&settingsCloseButton, "a11y_close"},

@@ -44,8 +44,9 @@ std::string streakText(const Lang& lang, const JournalStats& stats) {
         1, countText(lang, stats.longestStreak, "journal_day", "journal_days"));
 }
 
+// Without a session there is no average rhythm to give.
 std::string totalsText(const Lang& lang, const JournalStats& stats) {
-    std::string text = lang.getString("journal_totals");
+    std::string text = lang.getString(stats.sessions > 0 ? "journal_totals" : "journal_totals_empty");
     text = fillPlaceholder(
         text, 0, countText(lang, stats.sessions, "journal_session_count", "journal_session_counts"));
     text = fillPlaceholder(text, 1, minutesText(lang, stats.minutes));

@@ -5,7 +5,9 @@
 // running session with its sound, the same with the sound off, the same with a heart-rate
 // strap's figures on the main screen, and Tobrel at rest (loaded, nothing started). It prints
 // the medians
-// over the rounds: main-thread time and the CPU time of all Chromium processes per second,
+// over the rounds: main-thread time and the CPU time of all Chromium processes per second
+// (and its parts: the GPU process's drawing and the rest, the renderer's main thread, its
+// compositor and the rest, the audio service, the browser and the others),
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
 // loaded, the moment the start control works (the core's first frame on the page; a press on
 // start must then start the session, or the figure is left out) and the JS heap, and for the
@@ -50,6 +52,16 @@ const SCREEN_OFF_BLOCKS = 4;
 const SCREEN_OFF_BLOCK_SECONDS = 20;
 const TRACE_SECONDS = 5;
 const DRAWN_SECONDS = 3;
+// The parts of all Chromium's CPU time printed beneath it (see cpuShare).
+const SHARES = [
+  'GPU process: drawing',
+  'GPU process: other',
+  'renderer: main thread',
+  'renderer: compositor',
+  'renderer: other',
+  'audio service',
+  'browser and other',
+];
 // A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
 const LONG_FRAME_MS = 25;
 
@@ -183,34 +195,58 @@ function stampFirstFrame() {
   });
 }
 
+// Where a process's thread spends its CPU, by the process's kind (its --type, an audio
+// service by its sub-type) and, in the GPU process and the renderers, by the thread: what the
+// paired differences of two pages say their cost comes from.
+function cpuShare(pid, tid, commandLine, threadName) {
+  const type = /--type=(\S+)/.exec(commandLine)?.[1];
+  if (type === 'gpu-process') return threadName.startsWith('VizCompositor') ? 'GPU process: drawing' : 'GPU process: other';
+  if (type === 'renderer') {
+    if (tid === pid) return 'renderer: main thread';
+    return threadName === 'Compositor' ? 'renderer: compositor' : 'renderer: other';
+  }
+  if (type === 'utility' && /--utility-sub-type=audio\./.test(commandLine)) return 'audio service';
+  return 'browser and other';
+}
+
 // CPU seconds (user and system) of every process below this one: the browser and its
-// renderer, GPU and utility processes.
+// renderer, GPU and utility processes, in all and by cpuShare.
 function chromiumCpuSeconds() {
+  // The name may hold spaces: the fields follow its closing parenthesis.
+  const fieldsOf = (stat) => stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  const cpuOf = (fields) => (Number(fields[11]) + Number(fields[12])) / 100; // USER_HZ
   const parents = new Map();
-  const ticks = new Map();
+  const processSeconds = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
-    let stat;
     try {
-      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = fieldsOf(readFileSync(`/proc/${entry}/stat`, 'utf8'));
+      parents.set(Number(entry), Number(fields[1]));
+      processSeconds.set(Number(entry), cpuOf(fields));
     } catch {
-      continue; // gone meanwhile
+      // gone meanwhile
     }
-    // The name may hold spaces: the fields follow its closing parenthesis.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parents.set(Number(entry), Number(fields[1]));
-    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
   }
-  let total = 0;
-  for (const [pid, tick] of ticks) {
-    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
-      if (p === process.pid) {
-        total += tick;
-        break;
+  // All of a process's time (its threads that ended included), its living threads by share.
+  const seconds = { all: 0 };
+  for (const pid of parents.keys()) {
+    let ours = false;
+    for (let p = parents.get(pid); p !== undefined && p > 1 && !ours; p = parents.get(p)) ours = p === process.pid;
+    if (!ours) continue;
+    seconds.all += processSeconds.get(pid);
+    try {
+      // A renderer writes its arguments over its command line as one text.
+      const commandLine = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' ');
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+        const share = cpuShare(pid, Number(task), commandLine, stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
+        seconds[share] = (seconds[share] ?? 0) + cpuOf(fieldsOf(stat));
       }
+    } catch {
+      // gone meanwhile
     }
   }
-  return total / 100; // USER_HZ
+  return seconds;
 }
 
 async function metrics(cdp) {
@@ -272,7 +308,10 @@ async function measure(
   return {
     result: {
       'main thread (ms/s)': perSecond('TaskDuration'),
-      'all Chromium (ms/s)': ((c1 - c0) * 1000) / elapsed,
+      'all Chromium (ms/s)': ((c1.all - c0.all) * 1000) / elapsed,
+      ...Object.fromEntries(
+        SHARES.map((share) => [`  ${share} (ms/s)`, (((c1[share] ?? 0) - (c0[share] ?? 0)) * 1000) / elapsed]),
+      ),
       'script (ms/s)': perSecond('ScriptDuration'),
       'style (ms/s)': perSecond('RecalcStyleDuration'),
       'layout (ms/s)': perSecond('LayoutDuration'),

@@ -120,8 +120,15 @@ export const JOURNEYS = [
     await press(app, 'vibrationsButton');
     await at('settings, vibrations');
     await press(app, 'vibrationsBackButton');
+    await press(app, 'settingsJournalButton');
+    await at('journal page');
+    await press(app, 'journalPanelCenterBttn');
+    await press(app, 'settingsButton');
     await press(app, 'privacyPolicyButton');
     await at('privacy policy');
+    await press(app, 'privacyPanelCenterBttn');
+    await press(app, 'heartButton');
+    await at('heart page');
   },
   async function night(app, at) {
     await press(app, 'infoPanelCenterBttn');

@@ -65,6 +65,8 @@ TEST_F(JournalPanelTest, AnEmptyJournalSaysSoAndOffersNeitherExportNorDeletion) 
     EXPECT_FALSE(widget<Button>("journalPanelLeftBttn").interactable());
     EXPECT_FALSE(widget<Button>("journalPanelRightBttn").interactable());
     EXPECT_FALSE(widget<Label>("journalSession0").shown());
+    // No session, no average rhythm.
+    EXPECT_EQ(text("journalTotalsText"), "In all: 0\u00a0sessions, 0 minutes.");
 }
 
 TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForTheCharts) {
