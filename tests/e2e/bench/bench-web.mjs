@@ -5,7 +5,9 @@
 // running session with its sound, the same with the sound off, the same with a heart-rate
 // strap's figures on the main screen, and Tobrel at rest (loaded, nothing started). It prints
 // the medians
-// over the rounds: main-thread time and the CPU time of all Chromium processes per second,
+// over the rounds: main-thread time and the CPU time of all Chromium processes per second
+// (and its parts: the GPU process's drawing and the rest, the renderer's main thread, its
+// compositor and the rest, the audio service, the browser and the others),
 // the frames the page ran and those the compositor drew per second, long drawn frames, bytes
 // loaded, the moment the start control works (the core's first frame on the page; a press on
 // start must then start the session, or the figure is left out) and the JS heap, and for the
@@ -20,7 +22,8 @@
 // session (its audio output opened once, then suspended). Last, a session guided with the
 // screen off (SCREEN_OFF_MINUTES, default 10; 0 leaves it out): the page hidden, its main
 // thread blocked by busy loops of 20 s, the onsets of its phases and of its end sound stamped on
-// the audio thread, against the ideal schedule.
+// the audio thread, against the ideal schedule, and the phases whose clip the page started more
+// than once (how an onset that is off came to be).
 // Real time: this measures, it does not test.
 //   node bench-web.mjs            BENCH_ROUNDS (5) rounds of BENCH_SECONDS (20) s windows,
 //                                 and FIRST_PAINT_LOADS (4) loads a round of each first page
@@ -31,7 +34,14 @@ import { fileURLToPath } from 'node:url';
 import { installStrap } from '../support/bluetooth.mjs';
 import { PHONE, launchBrowser, newPhonePage } from '../support/browser.mjs';
 import { startServer } from '../support/server.mjs';
-import { ONSETS_PATH, ONSETS_PROCESSOR, onsetErrors, screenOffSession, stampOnsets } from './screen-off.mjs';
+import {
+  ONSETS_PATH,
+  ONSETS_PROCESSOR,
+  onsetErrors,
+  restartedPhases,
+  screenOffSession,
+  stampOnsets,
+} from './screen-off.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RUN_SECONDS = Number(process.env.BENCH_SECONDS ?? 20);
@@ -42,6 +52,16 @@ const SCREEN_OFF_BLOCKS = 4;
 const SCREEN_OFF_BLOCK_SECONDS = 20;
 const TRACE_SECONDS = 5;
 const DRAWN_SECONDS = 3;
+// The parts of all Chromium's CPU time printed beneath it (see cpuShare).
+const SHARES = [
+  'GPU process: drawing',
+  'GPU process: other',
+  'renderer: main thread',
+  'renderer: compositor',
+  'renderer: other',
+  'audio service',
+  'browser and other',
+];
 // A frame that took longer than one and a half frames of 60 Hz: at least one was dropped.
 const LONG_FRAME_MS = 25;
 
@@ -175,34 +195,58 @@ function stampFirstFrame() {
   });
 }
 
+// Where a process's thread spends its CPU, by the process's kind (its --type, an audio
+// service by its sub-type) and, in the GPU process and the renderers, by the thread: what the
+// paired differences of two pages say their cost comes from.
+function cpuShare(pid, tid, commandLine, threadName) {
+  const type = /--type=(\S+)/.exec(commandLine)?.[1];
+  if (type === 'gpu-process') return threadName.startsWith('VizCompositor') ? 'GPU process: drawing' : 'GPU process: other';
+  if (type === 'renderer') {
+    if (tid === pid) return 'renderer: main thread';
+    return threadName === 'Compositor' ? 'renderer: compositor' : 'renderer: other';
+  }
+  if (type === 'utility' && /--utility-sub-type=audio\./.test(commandLine)) return 'audio service';
+  return 'browser and other';
+}
+
 // CPU seconds (user and system) of every process below this one: the browser and its
-// renderer, GPU and utility processes.
+// renderer, GPU and utility processes, in all and by cpuShare.
 function chromiumCpuSeconds() {
+  // The name may hold spaces: the fields follow its closing parenthesis.
+  const fieldsOf = (stat) => stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  const cpuOf = (fields) => (Number(fields[11]) + Number(fields[12])) / 100; // USER_HZ
   const parents = new Map();
-  const ticks = new Map();
+  const processSeconds = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
-    let stat;
     try {
-      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = fieldsOf(readFileSync(`/proc/${entry}/stat`, 'utf8'));
+      parents.set(Number(entry), Number(fields[1]));
+      processSeconds.set(Number(entry), cpuOf(fields));
     } catch {
-      continue; // gone meanwhile
+      // gone meanwhile
     }
-    // The name may hold spaces: the fields follow its closing parenthesis.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parents.set(Number(entry), Number(fields[1]));
-    ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
   }
-  let total = 0;
-  for (const [pid, tick] of ticks) {
-    for (let p = parents.get(pid); p !== undefined && p > 1; p = parents.get(p)) {
-      if (p === process.pid) {
-        total += tick;
-        break;
+  // All of a process's time (its threads that ended included), its living threads by share.
+  const seconds = { all: 0 };
+  for (const pid of parents.keys()) {
+    let ours = false;
+    for (let p = parents.get(pid); p !== undefined && p > 1 && !ours; p = parents.get(p)) ours = p === process.pid;
+    if (!ours) continue;
+    seconds.all += processSeconds.get(pid);
+    try {
+      // A renderer writes its arguments over its command line as one text.
+      const commandLine = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' ');
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+        const share = cpuShare(pid, Number(task), commandLine, stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
+        seconds[share] = (seconds[share] ?? 0) + cpuOf(fieldsOf(stat));
       }
+    } catch {
+      // gone meanwhile
     }
   }
-  return total / 100; // USER_HZ
+  return seconds;
 }
 
 async function metrics(cdp) {
@@ -264,7 +308,10 @@ async function measure(
   return {
     result: {
       'main thread (ms/s)': perSecond('TaskDuration'),
-      'all Chromium (ms/s)': ((c1 - c0) * 1000) / elapsed,
+      'all Chromium (ms/s)': ((c1.all - c0.all) * 1000) / elapsed,
+      ...Object.fromEntries(
+        SHARES.map((share) => [`  ${share} (ms/s)`, (((c1[share] ?? 0) - (c0[share] ?? 0)) * 1000) / elapsed]),
+      ),
       'script (ms/s)': perSecond('ScriptDuration'),
       'style (ms/s)': perSecond('RecalcStyleDuration'),
       'layout (ms/s)': perSecond('LayoutDuration'),
@@ -490,7 +537,7 @@ async function screenOff(browser, server, phase) {
     route.fulfill({ body: ONSETS_PROCESSOR, contentType: 'text/javascript' }),
   );
   await tab.goto(server.url('/'), { waitUntil: 'load' });
-  const stamped = await screenOffSession(tab, {
+  const { stamped, starts } = await screenOffSession(tab, {
     minutes: SCREEN_OFF_MINUTES,
     blockSeconds: SCREEN_OFF_BLOCK_SECONDS,
     blocks: SCREEN_OFF_BLOCKS,
@@ -509,7 +556,8 @@ async function screenOff(browser, server, phase) {
   // The end sound follows the last clip's fade from the session's end: 0.8 of the soft tone's 1.5 s.
   const end = ending ? (ending.time - (origin + SCREEN_OFF_MINUTES * 60 + 0.8 * 1.5)) * 1000 : NaN;
   const leads = [...new Set(stamped.map((o) => (o.lead * 1000).toFixed(1)))].join(', ');
-  return { onsets: stamped.length, errors, firstLate, end, leads };
+  const restarted = restartedPhases(starts, origin, phase, count);
+  return { onsets: stamped.length, errors, firstLate, end, leads, restarted };
 }
 
 const app = await startServer();
@@ -600,7 +648,7 @@ try {
   }
   if (SCREEN_OFF_MINUTES > 0) {
     const phase = 60 / 5.5 / 2;
-    const { onsets, errors, firstLate, end, leads } = await screenOff(browser, app, phase);
+    const { onsets, errors, firstLate, end, leads, restarted } = await screenOff(browser, app, phase);
     const sorted = errors.map(Math.abs).sort((a, b) => a - b);
     console.log(
       `\nscreen off: a ${SCREEN_OFF_MINUTES}-minute session with the page hidden and its main thread blocked ` +
@@ -611,6 +659,10 @@ try {
     );
     console.log(`each phase's onset error (ms), in order: ${errors.map((e) => e.toFixed(1)).join(' ')}`);
     console.log(`each clip's lead to its first sample above the stamp's threshold (ms): ${leads}`);
+    const restarts = restarted.map((r) => `#${r.phase} at ${r.starts.map((ms) => ms.toFixed(1)).join(', ')}`);
+    console.log(
+      `phases whose clip the page started more than once (each start against the ideal onset, ms): ${restarts.join('; ') || 'none'}`,
+    );
   }
   if (traces) {
     console.log(`\nRenderer main thread by trace event (${TRACE_SECONDS} s, first round; events nest):`);

@@ -111,7 +111,7 @@ export function onsetErrors(onsets, phase, count) {
 }
 
 // A session with the page hidden and its main thread blocked by busy loops: the onsets of its
-// phases and of the end sound against the ideal schedule.
+// phases and of the end sound, and the times the page started its clips at (context seconds).
 export async function screenOffSession(tab, { minutes, blockSeconds, blocks, enable, start }) {
   await enable(tab);
   // From the first launch's five minutes, a minute a step.
@@ -130,7 +130,20 @@ export async function screenOffSession(tab, { minutes, blockSeconds, blocks, ena
   // The rest of the session, the last clip's fade and the end sound.
   await tab.waitForTimeout((seconds - blocks * every + 4) * 1000);
   const { onsets, leads } = await tab.evaluate(() => ({ onsets: window.__onsets, leads: window.__clipLeads }));
-  return clipStartsOf(onsets, leads);
+  return { stamped: clipStartsOf(onsets, leads), starts: leads.map((l) => l.when) };
+}
+
+// The phases whose clip the page started more than once (a new plan, or the clocks' match moving,
+// puts what is still to come on the audio clock again), each with its starts' times against its
+// ideal onset (ms): what shows how an onset came to be off.
+export function restartedPhases(starts, origin, phase, count) {
+  const restarted = [];
+  for (let k = 1; k < count; k++) {
+    const ideal = origin + k * phase;
+    const near = starts.filter((when) => Math.abs(when - ideal) < 0.1).map((when) => (when - ideal) * 1000);
+    if (near.length > 1) restarted.push({ phase: k, starts: near });
+  }
+  return restarted;
 }
 
 // Each stamp less the lead of the clip that started last before it: when that clip's first
