@@ -39,14 +39,16 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;
     std::exit(1);
 }
 
-// The app on a fresh data folder, with a session of the longest length running at the
-// default rhythm (or none). When the session completes, keepRunning() puts a new app in its
-// place outside the timing, so that every timed frame is a frame of a running session in its
-// first hour of clock; `afterStart` redoes a benchmark's own set-up on each new app.
+// The app on a fresh data folder, with a session running at the default rhythm (or none), of
+// the longest length unless another is given. When the session completes, keepRunning() puts
+// a new app in its place outside the timing, so that every timed frame is a frame of a running
+// session in its first hour of clock; `afterStart` redoes a benchmark's own set-up on each new
+// app.
 class BenchApp {
 public:
-    explicit BenchApp(bool running, std::function<void(SimApp&)> afterStart = {})
-        : m_running(running), m_afterStart(std::move(afterStart)) {
+    explicit BenchApp(bool running, std::function<void(SimApp&)> afterStart = {},
+                      int duration = UserSettings::MAX_DURATION)
+        : m_running(running), m_duration(duration), m_afterStart(std::move(afterStart)) {
         restart();
     }
 
@@ -71,7 +73,7 @@ private:
         m_app->tap("infoPanelCenterBttn");
         if (!m_running) return;
         AppControl& control = m_app->app();
-        control.userSettings().setDuration(UserSettings::MAX_DURATION);
+        control.userSettings().setDuration(m_duration);
         control.settingsChanged();
         m_app->frame();
         if (!m_app->tap("startBttn") || control.timerState() != TimerState::Running) {
@@ -82,6 +84,7 @@ private:
 
     tobrel::sim::TempFolder m_folder;
     bool m_running;
+    int m_duration;
     std::function<void(SimApp&)> m_afterStart;
     std::unique_ptr<SimApp> m_app;
 };
@@ -121,6 +124,18 @@ void BM_FrameRunning(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameRunning);
+
+// The same in sessions of the default length (5 minutes), the frames of a session's first
+// minutes: the clock's floats, larger an hour in, round the foreseen phase changes by more,
+// and the guidance's plan is made again more often there.
+void BM_FrameRunningDefaultLength(benchmark::State& state) {
+    BenchApp bench(true, {}, UserSettings(AppControl::VERSION_NUMBER).Duration());
+    for (auto _ : state) {
+        bench.keepRunning(state);
+        bench.app().frame();
+    }
+}
+BENCHMARK(BM_FrameRunningDefaultLength);
 
 // The same session with the guidance sounds and the vibration cues off: beside the one
 // above, what sound and vibration add to a frame (the fades, the clip changes, the cues).

@@ -320,12 +320,9 @@ bool SettingsFile::refresh(UserSettings& settings) {
     }
 }
 
+// Asked every frame: the records' fields are compared as they are, nothing is built.
 bool SettingsFile::hasUnsavedChanges(const UserSettings& settings) const {
-    if (!m_stored) return true;
-    for (const SettingProperty& property : settingProperties()) {
-        if (property.get(settings) != property.get(*m_stored)) return true;
-    }
-    return false;
+    return !m_stored || !(settings == *m_stored);
 }
 
 bool SettingsFile::save(UserSettings& settings, bool* tookIn) {

@@ -22,6 +22,13 @@ const char* const SOURCE_NAMES[GuidanceMachine::VOICES] = {"audioSource1", "audi
 constexpr double SAME_TIME = 0.001;
 constexpr float SAME_VOLUME = 0.0001f;
 
+// The coming phase changes are foreseen from the clock's sums in floats, which round a little
+// differently from frame to frame (by up to about 0.2 ms an hour into a session): changes that
+// moved by less than this are those the plan was made from. A command moves with its phase
+// change, by at most a few times as much (a fade's end moves with where the fade began).
+constexpr double SAME_COURSE = SAME_TIME / 16.0;
+constexpr double COMMAND_DRIFT = 4.0 * SAME_COURSE;
+
 bool sameCommand(const AudioCommand& a, const AudioCommand& b) {
     return a.kind == b.kind && a.clip == b.clip && std::abs(a.at - b.at) < SAME_TIME &&
            std::abs(a.volume - b.volume) < SAME_VOLUME;
@@ -150,6 +157,7 @@ void AudioManager::playSessionEndSound() {
     m_planned[GuidanceMachine::END_SESSION] = {
         AudioCommand{t, AudioCommandKind::Play, end.clip(), MAX_AUDIO_LEVEL}};
     end.schedule(t, m_planned[GuidanceMachine::END_SESSION]);
+    m_planBasis.reset();
 }
 
 bool AudioManager::isPlaying() const {
@@ -195,6 +203,85 @@ void AudioManager::audioSetChanged() {
     replan();
 }
 
+AudioManager::PlanBasis AudioManager::planBasis() const {
+    PlanBasis basis;
+    const AppControl* app = Singleton<AppControl>::instance(context());
+    basis.running = app != nullptr && m_userSettings != nullptr && app->timerState() == TimerState::Running;
+    basis.until = m_planUntil;
+    if (basis.running) {
+        basis.end = app->plannedSessionEnd();
+        if (breather != nullptr) basis.boundaries = breather->futureBoundaries(m_planUntil);
+        // Those from the session's end on never come.
+        if (basis.end) {
+            std::erase_if(basis.boundaries, [&](const PhaseBoundary& b) { return b.at >= *basis.end; });
+        }
+        basis.playSounds = m_userSettings->PlaySounds();
+        basis.playEndSessionSound = m_userSettings->PlayEndSessionSound();
+    }
+    const AudioSet* set = m_machine.audioSet();
+    basis.clipIndex = set != nullptr ? set->ClipIndex() : 0;
+    basis.lengthsRevision = context().host.resources.audioLengthsRevision();
+    return basis;
+}
+
+bool AudioManager::planHolds(const PlanBasis& basis, double t) const {
+    if (!m_planBasis) return false;
+    const PlanBasis& made = *m_planBasis;
+    // Not when a phase change is due by now: the rules make it at the time reached, not at its
+    // own.
+    if (!basis.boundaries.empty() && basis.boundaries.front().at < t) return false;
+    // Nor when the plan was on an edge: commands nearly a millisecond from what the sources
+    // have (a little more and they are handed again), or two steps nearly tied.
+    if (made.nearEdge) return false;
+    // Nor when the time is about to pass a command the sources have: the rules would write it
+    // now within a millisecond of it, on either side of the time they are compared from.
+    const double passing = t + SAME_TIME;
+    const auto next = std::lower_bound(made.handedTimes.begin(), made.handedTimes.end(), passing - SAME_TIME);
+    if (next != made.handedTimes.end() && *next < passing + SAME_TIME) return false;
+    const bool sameCourse =
+        std::equal(basis.boundaries.begin(), basis.boundaries.end(), made.boundaries.begin(),
+                   made.boundaries.end(), [](const PhaseBoundary& a, const PhaseBoundary& b) {
+                       return a.inhale == b.inhale && std::abs(a.at - b.at) < SAME_COURSE;
+                   });
+    return sameCourse && basis.running == made.running && basis.end == made.end &&
+           basis.until == made.until && basis.playSounds == made.playSounds &&
+           basis.playEndSessionSound == made.playEndSessionSound &&
+           basis.clipIndex == made.clipIndex && basis.lengthsRevision == made.lengthsRevision &&
+           m_machine.sameStateAs(made.machine);
+}
+
+std::vector<GuidanceMachine::Command> AudioManager::foresee(const PlanBasis& basis) const {
+    // The set's position is the copy's to move and is put back after.
+    std::vector<GuidanceMachine::Command> ahead;
+    GuidanceMachine copy = m_machine;
+    copy.writeTo(&ahead);
+    AudioSet* set = m_machine.audioSet();
+    for (const PhaseBoundary& b : basis.boundaries) copy.playNextSound(b.at, basis.playSounds);
+    if (basis.running && basis.end && *basis.end <= basis.until && basis.playSounds)
+        copy.timerOver(*basis.end);
+    copy.advance(basis.until);
+    if (set != nullptr) set->setClipIndex(basis.clipIndex);
+    return ahead;
+}
+
+// Two steps of the rules a hair apart may come in either order as the course moves by a
+// rounding: a clip or a fade that ends as a phase does stops its source at, or just before or
+// after, the time the other source starts.
+bool AudioManager::nearlyTied(const std::vector<GuidanceMachine::Command>& ahead, double t) {
+    std::vector<double> plays;
+    std::vector<double> stops;
+    for (const auto& c : ahead) {
+        if (c.command.at <= t || c.voice == GuidanceMachine::END_SESSION) continue;
+        if (c.command.kind == AudioCommandKind::Play) plays.push_back(c.command.at);
+        if (c.command.kind == AudioCommandKind::Stop) stops.push_back(c.command.at);
+    }
+    std::sort(plays.begin(), plays.end());
+    return std::any_of(stops.begin(), stops.end(), [&](double stop) {
+        const auto near = std::lower_bound(plays.begin(), plays.end(), stop - 2.0 * COMMAND_DRIFT);
+        return near != plays.end() && *near < stop + 2.0 * COMMAND_DRIFT;
+    });
+}
+
 void AudioManager::replan() {
     const double t = now();
     // What the rules did by now was played from the plan that foresaw it; what they did just
@@ -210,28 +297,16 @@ void AudioManager::replan() {
     }
     m_written.clear();
 
-    // The rules run ahead on a copy, through the coming phase changes and the session's end;
-    // the set's position is the copy's to move and is put back after.
-    std::vector<GuidanceMachine::Command> ahead;
-    GuidanceMachine copy = m_machine;
-    copy.writeTo(&ahead);
-    AppControl* app = Singleton<AppControl>::instance(context());
-    AudioSet* set = m_machine.audioSet();
-    const int clipIndex = set != nullptr ? set->ClipIndex() : 0;
     if (m_planUntil < t + PLAN_AT_LEAST) m_planUntil = t + PLAN_AHEAD;
-    const double until = m_planUntil;
-    if (app != nullptr && m_userSettings != nullptr && app->timerState() == TimerState::Running) {
-        const std::optional<double> end = app->plannedSessionEnd();
-        if (breather != nullptr) {
-            for (const PhaseBoundary& b : breather->futureBoundaries(until)) {
-                if (end && b.at >= *end) break;
-                copy.playNextSound(b.at, m_userSettings->PlaySounds());
-            }
-        }
-        if (end && *end <= until && m_userSettings->PlaySounds()) copy.timerOver(*end);
+    PlanBasis basis = planBasis();
+    if (immediate.empty() && planHolds(basis, t)) {
+        showClips();
+        return;
     }
-    copy.advance(until);
-    if (set != nullptr) set->setClipIndex(clipIndex);
+    const std::vector<GuidanceMachine::Command> ahead = foresee(basis);
+    bool nearEdge = nearlyTied(ahead, t);
+    basis.machine = m_machine;
+    m_planBasis = std::move(basis);
 
     // Each source is handed what is new: at once what was just done, else its plan from the
     // first command after now that differs from what it has. (What the copy does about now is
@@ -259,6 +334,10 @@ void AudioManager::replan() {
         if (now.empty()) {
             std::size_t k = 0;
             while (k < next.size() && k < coming.size() && sameCommand(next[k], coming[k])) ++k;
+            for (std::size_t i = 0; i < k; ++i) {
+                nearEdge = nearEdge || std::abs(next[i].at - coming[i].at) >= SAME_TIME - COMMAND_DRIFT ||
+                           std::abs(next[i].volume - coming[i].volume) >= SAME_VOLUME / 2.0f;
+            }
             if (k == next.size() && k == coming.size()) continue;
             from = k < next.size() ? next[k].at : coming[k].at;
             if (k < next.size() && k < coming.size()) from = std::min(next[k].at, coming[k].at);
@@ -271,7 +350,16 @@ void AudioManager::replan() {
         std::erase_if(had, [from](const AudioCommand& c) { return c.at >= from; });
         had.insert(had.end(), handed.begin(), handed.end());
     }
-    // The sources show the clips the rules gave them.
+    m_planBasis->nearEdge = nearEdge;
+    for (const auto& had : m_planned) {
+        for (const AudioCommand& c : had) m_planBasis->handedTimes.push_back(c.at);
+    }
+    std::sort(m_planBasis->handedTimes.begin(), m_planBasis->handedTimes.end());
+    showClips();
+}
+
+// The sources show the clips the rules gave them.
+void AudioManager::showClips() {
     for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
         const auto& clip = m_machine.voice(v).clip;
         if (m_sources[static_cast<std::size_t>(v)]->clip() != clip) {
@@ -279,6 +367,15 @@ void AudioManager::replan() {
         }
     }
 }
+
+namespace {
+void sortByTime(std::vector<AudioManager::PlannedCommand>& commands) {
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const AudioManager::PlannedCommand& a, const AudioManager::PlannedCommand& b) {
+                         return a.command.at < b.command.at;
+                     });
+}
+}  // namespace
 
 std::vector<AudioManager::PlannedCommand> AudioManager::plan() const {
     const double t = now();
@@ -288,9 +385,17 @@ std::vector<AudioManager::PlannedCommand> AudioManager::plan() const {
             if (c.at >= t) all.push_back({SOURCE_NAMES[v], c});
         }
     }
-    std::stable_sort(all.begin(), all.end(), [](const PlannedCommand& a, const PlannedCommand& b) {
-        return a.command.at < b.command.at;
-    });
+    sortByTime(all);
+    return all;
+}
+
+std::vector<AudioManager::PlannedCommand> AudioManager::foreseen() const {
+    const double t = now();
+    std::vector<PlannedCommand> all;
+    for (const auto& c : foresee(planBasis())) {
+        if (c.command.at >= t) all.push_back({SOURCE_NAMES[c.voice], c.command});
+    }
+    sortByTime(all);
     return all;
 }
 

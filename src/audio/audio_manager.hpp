@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/guidance_machine.hpp"
+#include "engine/phase_boundary.hpp"
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
 
@@ -96,12 +97,41 @@ public:
     const AudioSetsManager* audioSetsManager() const { return m_audioSetsMgr.get(); }
     // The commands planned from now on, in time order.
     std::vector<PlannedCommand> plan() const;
+    // The commands the rules run ahead write from now on, in time order: in every frame the
+    // plan, to within what is the same to the ear.
+    std::vector<PlannedCommand> foreseen() const;
 
 private:
+    // What a plan was made from. While it stays the same, the rules run ahead would write the
+    // same plan again, so no frame runs them.
+    struct PlanBasis {
+        bool running = false;
+        std::vector<PhaseBoundary> boundaries;
+        std::optional<double> end;
+        double until = 0.0;
+        bool playSounds = false;
+        bool playEndSessionSound = false;
+        std::int32_t clipIndex = 0;
+        unsigned lengthsRevision = 0;
+        // Once the plan is made: the rules' state, the times of what the sources have, and
+        // whether the plan was on an edge (planHolds).
+        GuidanceMachine machine;
+        std::vector<double> handedTimes;
+        bool nearEdge = false;
+    };
+
     double now() const;
     void audioSetChanged();
-    // Runs a copy of the rules through what is to come and hands each source what changed.
+    // Runs a copy of the rules through what is to come and hands each source what changed,
+    // unless nothing the plan was made from has changed.
     void replan();
+    PlanBasis planBasis() const;
+    // Whether the last plan was made from `basis`, at the time `t`.
+    bool planHolds(const PlanBasis& basis, double t) const;
+    // The rules run ahead on a copy, through the coming phase changes and the session's end.
+    std::vector<GuidanceMachine::Command> foresee(const PlanBasis& basis) const;
+    static bool nearlyTied(const std::vector<GuidanceMachine::Command>& ahead, double t);
+    void showClips();
     // Asks the host to have every clip of the current set ready before it is needed.
     void prepareCurrentSet() const;
 
@@ -113,6 +143,7 @@ private:
     std::vector<GuidanceMachine::Command> m_written;
     UserSettings* m_userSettings = nullptr;
     double m_planUntil = 0.0;
+    std::optional<PlanBasis> m_planBasis;
     bool m_audioIsOn = false;
     bool m_registered = false;
     std::unique_ptr<AudioSetsManager> m_audioSetsMgr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "audio/audio_set.hpp"
 #include "engine/user_settings.hpp"
@@ -15,6 +16,16 @@ bool GuidanceMachine::Voice::playingAt(double t) const {
 
 GuidanceMachine::Sources GuidanceMachine::other(Sources which) {
     return which == Sources::FIRST_SOURCE ? Sources::SECOND_SOURCE : Sources::FIRST_SOURCE;
+}
+
+bool GuidanceMachine::sameStateAs(const GuidanceMachine& other) const {
+    const auto state = [](const GuidanceMachine& m) {
+        return std::tie(m.m_voices, m.m_nowPlaying, m.m_fadingOut, m.m_willChangeAudioClip,
+                        m.m_willRestartAfterClipChange, m.m_timerIsRunning, m.m_playSessionEndSound,
+                        m.m_fadeOutDuration, m.m_nextAudioClip, m.m_audioSet, m.m_userSettings,
+                        m.m_resources);
+    };
+    return state(*this) == state(other);
 }
 
 std::optional<double> GuidanceMachine::fadeEnd(int v) const {

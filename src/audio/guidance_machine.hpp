@@ -48,6 +48,7 @@ public:
 
         bool playingAt(double t) const;
         float volumeAt(double t) const { return volume - static_cast<float>(t - anchor) * rate; }
+        bool operator==(const Voice&) const = default;
     };
 
     struct Command {
@@ -97,6 +98,9 @@ public:
     float fadeOutDuration() const { return m_fadeOutDuration; }
     const Voice& voice(int i) const { return m_voices[static_cast<std::size_t>(i)]; }
     double time() const { return m_time; }
+    // The same rules' state as `other`, whatever time each has reached: run through the same
+    // steps from now on, both write the same commands.
+    bool sameStateAs(const GuidanceMachine& other) const;
 
 private:
     // When the rules' next step falls due (fades, what waits for them).
@@ -120,6 +124,7 @@ private:
     Voice& voiceOf(Sources which) { return m_voices[which == Sources::FIRST_SOURCE ? FIRST : SECOND]; }
     static Sources other(Sources which);
 
+    // Every field but the time reached and the output is the rules' state (sameStateAs).
     std::array<Voice, VOICES> m_voices;
     Sources m_nowPlaying = Sources::FIRST_SOURCE;
     Sources m_fadingOut = Sources::NO_SOURCE;

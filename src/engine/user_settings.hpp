@@ -41,6 +41,10 @@ public:
     // A record with the defaults; `versionNumber` is the application's version text.
     explicit UserSettings(std::string versionNumber);
 
+    // Every field is a persisted property (settingProperties()), so two equal records make the
+    // same settings file.
+    bool operator==(const UserSettings&) const = default;
+
     int Duration() const { return m_duration; }
     void setDuration(int v) {
         if (v > 0) m_duration = v;

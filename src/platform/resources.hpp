@@ -19,6 +19,9 @@ public:
     // A hint that the clip at `path` will be asked for soon: a host that fetches clips over
     // the network starts fetching and decoding it now. Nothing is loaded or reported.
     virtual void prepareAudio(const std::string& /*path*/) const {}
+    // Moves on whenever a loaded clip's length changes (a host that learns the lengths as it
+    // decodes the clips), so that what was worked out from the lengths is worked out again.
+    virtual unsigned audioLengthsRevision() const { return 0; }
 };
 
 }  // namespace tobrel

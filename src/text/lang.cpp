@@ -1,5 +1,7 @@
 #include "text/lang.hpp"
 
+#include <pugixml.hpp>
+
 #include "platform/context.hpp"
 #include "platform/singleton.hpp"
 
@@ -35,16 +37,30 @@ Lang::Lang(Context& context) : Component(context) {}
 
 void Lang::awake() {
     Host& host = context().host;
-    m_stringsXmlDoc.reset();
+    m_strings.clear();
+    m_curLanguage = host.system.systemLanguage() == "French" ? SupportedLanguage::French : DEFAULT_LANGUAGE;
     const auto text = host.resources.loadText(STRINGS_RESOURCE);
     if (!text) {
         host.log.warning("Cannot load Strings.xml");
-    } else if (const pugi::xml_parse_result parsed = m_stringsXmlDoc.load_string(text->c_str()); !parsed) {
+        return;
+    }
+    pugi::xml_document doc;
+    if (const pugi::xml_parse_result parsed = doc.load_string(text->c_str()); !parsed) {
         // A damaged table shows the ids, like a missing one.
         host.log.warning(std::string("Cannot parse Strings.xml: ") + parsed.description());
-        m_stringsXmlDoc.reset();
+        return;
     }
-    m_curLanguage = host.system.systemLanguage() == "French" ? SupportedLanguage::French : DEFAULT_LANGUAGE;
+    // The language's entries are read once; of two entries with one id the first counts.
+    const char* language = supportedLanguageName(m_curLanguage);
+    for (const pugi::xml_node table : doc.child("languages").children(language)) {
+        for (const pugi::xml_node entry : table.children("string")) {
+            const pugi::xml_attribute name = entry.attribute("name");
+            if (!name || m_strings.contains(name.value())) continue;
+            std::string content;
+            appendTextContent(entry, content);
+            m_strings.emplace(name.value(), std::move(content));
+        }
+    }
 }
 
 void Lang::onDestroy() {
@@ -54,20 +70,8 @@ void Lang::onDestroy() {
 std::string Lang::getString(const std::string& stringName) const {
     // Ids never hold an apostrophe (the table's rule), so such an id names no entry.
     if (stringName.find('\'') != std::string::npos) return stringName;
-    // The id travels as an XPath variable, never inside the query text, so no id can
-    // change what the query selects.
-    pugi::xpath_variable_set variables;
-    variables.set("id", stringName.c_str());
-    const std::string query =
-        std::string("/languages/") + supportedLanguageName(m_curLanguage) + "/string[@name=$id]";
-    const pugi::xpath_query compiled(query.c_str(), &variables);
-    const pugi::xpath_node found = compiled.evaluate_node(m_stringsXmlDoc);
-    if (!found) {
-        return stringName;
-    }
-    std::string text;
-    appendTextContent(found.node(), text);
-    return text;
+    const auto found = m_strings.find(stringName);
+    return found != m_strings.end() ? found->second : stringName;
 }
 
 std::string Lang::getText(const std::string& textName) const {

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 #include <string>
-
-#include <pugixml.hpp>
+#include <unordered_map>
 
 #include "platform/component.hpp"
 
@@ -36,7 +35,8 @@ public:
     char decimalSeparator() const;
 
 private:
-    pugi::xml_document m_stringsXmlDoc;
+    // The interface language's texts by string id.
+    std::unordered_map<std::string, std::string> m_strings;
     SupportedLanguage m_curLanguage = DEFAULT_LANGUAGE;
 };
 

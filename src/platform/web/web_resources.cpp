@@ -29,7 +29,9 @@ void WebResources::prepareAudio(const std::string& path) const {
 
 void WebResources::clipDecoded(int clip, float seconds) {
     const auto it = m_byNumber.find(clip);
-    if (it != m_byNumber.end() && seconds > 0.0f) it->second->length = seconds;
+    if (it == m_byNumber.end() || !(seconds > 0.0f) || it->second->length == seconds) return;
+    it->second->length = seconds;
+    ++m_lengthsRevision;
 }
 
 std::string audioFile(const std::string& path) {

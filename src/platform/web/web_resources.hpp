@@ -26,12 +26,14 @@ public:
     void prepareAudio(const std::string& path) const override;
     // The page decoded the clip of number `clip` (as tobrel_js_audio_clip numbers it).
     void clipDecoded(int clip, float seconds);
+    unsigned audioLengthsRevision() const override { return m_lengthsRevision; }
 
 private:
     std::shared_ptr<AudioClip> clipOf(const std::string& path) const;
 
     mutable std::map<std::string, std::shared_ptr<AudioClip>> m_clips;
     mutable std::map<int, std::shared_ptr<AudioClip>> m_byNumber;
+    unsigned m_lengthsRevision = 0;
 };
 
 // The site's file of the audio clip at `path`, relative to the page.

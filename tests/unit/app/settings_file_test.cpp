@@ -41,6 +41,47 @@ void expectRecord(const UserSettings& actual, const Changes& changes) {
     }
 }
 
+// A value other than its default for every property, each at an edge of what its setter takes.
+Changes everyPropertyChanged() {
+    return {
+        {"Duration", 1260},
+        {"SteadyDuration", 3540},
+        {"Frequency", std::nextafter(5.5f, 6.0f)},
+        {"TargetFrequency", 1.0f / 3.0f},
+        {"InhDuration", 0.1f},
+        {"ExhDuration", 59.9f},
+        {"InhPauseDuration", std::numeric_limits<float>::max()},
+        {"ExhPauseDuration", std::numeric_limits<float>::denorm_min()},
+        {"mode", std::string("Yoga")},
+        {"RatioSliderPosition", 16},
+        {"PlaySounds", false},
+        {"DisplayBreather", false},
+        {"CurrentAudioSet", 3},
+        {"BreatherColor", -1},
+        {"BackgroundColor", std::numeric_limits<int>::max()},
+        {"VersionNumber", std::string("Tobrel 3.1 <beta> & \"é\" ☺")},
+        {"RunCounter", std::numeric_limits<int>::min()},
+        {"PleaseReviewDisplayed", true},
+        {"ReviewLater", true},
+        {"FirstTargetMode", false},
+        {"FirstAdvancedtMode", false},
+        {"FirstNightDisplay", false},
+        {"PlayEndSessionSound", false},
+        {"DisplayBreatherLimits", false},
+        {"SessionUIDisplay", std::string("SphereTimer")},
+        {"IPhoneHapticType", std::string("Failure")},
+        {"VibrateGeneral", false},
+        {"VibrateEndSession", false},
+        {"VibrateEndPhase", false},
+        {"VibrateDurationEndSession", 0},
+        {"VibrateDurationEndInhale", 45},
+        {"VibrateDurationEndExhale", -200},
+        {"NightDisplay", true},
+        {"ShowPhaseWord", true},
+        {"GuideWithScreenOff", true},
+    };
+}
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     UserSettings load() { return file.load(VERSION); }
@@ -123,43 +164,7 @@ TEST_F(SettingsFileTest, TextFormsOfNumbersAndTexts) {
 // read back. Floats that stress the shortest form keep their exact 32-bit values. (A launch
 // then brings the values beyond the controls' limits into range: see the clamping test.)
 TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
-    const Changes changes = {
-        {"Duration", 1260},
-        {"SteadyDuration", 3540},
-        {"Frequency", std::nextafter(5.5f, 6.0f)},
-        {"TargetFrequency", 1.0f / 3.0f},
-        {"InhDuration", 0.1f},
-        {"ExhDuration", 59.9f},
-        {"InhPauseDuration", std::numeric_limits<float>::max()},
-        {"ExhPauseDuration", std::numeric_limits<float>::denorm_min()},
-        {"mode", std::string("Yoga")},
-        {"RatioSliderPosition", 16},
-        {"PlaySounds", false},
-        {"DisplayBreather", false},
-        {"CurrentAudioSet", 3},
-        {"BreatherColor", -1},
-        {"BackgroundColor", std::numeric_limits<int>::max()},
-        {"VersionNumber", std::string("Tobrel 3.1 <beta> & \"é\" ☺")},
-        {"RunCounter", std::numeric_limits<int>::min()},
-        {"PleaseReviewDisplayed", true},
-        {"ReviewLater", true},
-        {"FirstTargetMode", false},
-        {"FirstAdvancedtMode", false},
-        {"FirstNightDisplay", false},
-        {"PlayEndSessionSound", false},
-        {"DisplayBreatherLimits", false},
-        {"SessionUIDisplay", std::string("SphereTimer")},
-        {"IPhoneHapticType", std::string("Failure")},
-        {"VibrateGeneral", false},
-        {"VibrateEndSession", false},
-        {"VibrateEndPhase", false},
-        {"VibrateDurationEndSession", 0},
-        {"VibrateDurationEndInhale", 45},
-        {"VibrateDurationEndExhale", -200},
-        {"NightDisplay", true},
-        {"ShowPhaseWord", true},
-        {"GuideWithScreenOff", true},
-    };
+    const Changes changes = everyPropertyChanged();
     ASSERT_EQ(changes.size(), settingProperties().size()) << "every property needs a changed value";
     UserSettings record(VERSION);
     const UserSettings defaults(VERSION);
@@ -175,6 +180,29 @@ TEST_F(SettingsFileTest, EveryPropertySurvivesASaveAndALoad) {
     ASSERT_TRUE(back.has_value()) << failure;
     expectRecord(*back, changes);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// The check for unsaved changes runs every frame on the records' values: a change of any
+// property, by however little, is seen, and the value put back is none.
+TEST_F(SettingsFileTest, AChangeOfAnyPropertyIsUnsavedUntilSavedOrPutBack) {
+    UserSettings saved = load();
+    ASSERT_TRUE(file.save(saved));
+    EXPECT_FALSE(file.hasUnsavedChanges(saved));
+    for (const auto& [name, value] : everyPropertyChanged()) {
+        const SettingProperty* p = findSettingProperty(name);
+        ASSERT_NE(p, nullptr) << name;
+        UserSettings record = saved;
+        ASSERT_TRUE(p->set(record, value)) << name;
+        EXPECT_TRUE(file.hasUnsavedChanges(record)) << name;
+        ASSERT_TRUE(p->set(record, p->get(saved))) << name;
+        EXPECT_FALSE(file.hasUnsavedChanges(record)) << name;
+    }
+    UserSettings changed = saved;
+    changed.setFrequency(std::nextafter(saved.Frequency(), 0.0f));
+    EXPECT_TRUE(file.hasUnsavedChanges(changed)) << "a float one step below";
+    ASSERT_TRUE(file.save(changed));
+    EXPECT_FALSE(file.hasUnsavedChanges(changed));
+    EXPECT_TRUE(file.hasUnsavedChanges(saved)) << "the file now holds the other value";
 }
 
 TEST_F(SettingsFileTest, VersionTextsKeepTheirWhiteSpace) {

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,34 @@ protected:
         }
     }
     double clock() { return sim().host().clock.time(); }
+
+    // The sources have what the rules now foresee: the same commands within a millisecond, the
+    // same volumes within what the ear tells apart.
+    void expectForeseen(const std::string& what) {
+        // What is about to pass may stand either side of now in one list and not the other.
+        const double after = clock() + 0.01;
+        std::map<std::string, std::vector<AudioCommand>> has;
+        std::map<std::string, std::vector<AudioCommand>> foreseen;
+        for (const auto& c : player().plan()) {
+            if (c.command.at > after) has[c.source].push_back(c.command);
+        }
+        for (const auto& c : player().foreseen()) {
+            if (c.command.at > after) foreseen[c.source].push_back(c.command);
+        }
+        ASSERT_EQ(has.size(), foreseen.size()) << what << " at " << clock();
+        for (const auto& [source, commands] : foreseen) {
+            const std::vector<AudioCommand>& planned = has[source];
+            ASSERT_EQ(planned.size(), commands.size()) << what << ", " << source << " at " << clock();
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                ASSERT_EQ(planned[i].kind, commands[i].kind) << what << ", " << source << " #" << i;
+                ASSERT_EQ(planned[i].clip, commands[i].clip) << what << ", " << source << " #" << i;
+                ASSERT_LT(std::abs(planned[i].at - commands[i].at), 0.001)
+                    << what << ", " << source << " #" << i;
+                ASSERT_LT(std::abs(planned[i].volume - commands[i].volume), 0.0001f)
+                    << what << ", " << source;
+            }
+        }
+    }
 
     std::unique_ptr<AudioResources> m_resources;
 };
@@ -349,6 +379,110 @@ TEST_F(GuidancePlanTest, AChangeReplacesThePlanFromThatMoment) {
         c.check(plan);
         sim().advance(20.0);
         expectSame(plan, heard(t0, t0 + 20.0), 3.0 * FRAME, c.name);
+    }
+}
+
+// The rules are run ahead again only when what they run from has changed, yet in every frame,
+// whatever changed and by whatever path, the sources have what the rules now foresee.
+TEST_F(GuidancePlanTest, InEveryFrameTheSourcesHaveWhatTheRulesForesee) {
+    const Change changes[] = {
+        // The record changed alone, as when another tab's save is taken in.
+        {"the end sound turned off", [&] { settings().setPlayEndSessionSound(false); }, {}},
+        {"the sound turned off", [&] { settings().setPlaySounds(false); }, {}},
+        // The end moves by less than a phase: the same phase changes come before it.
+        {"a session a second longer", [&] { settings().setDuration(settings().Duration() + 1); }, {}},
+        {"a faster rhythm",
+         [&] {
+             settings().setFrequency(9.0f);
+             app().settingsChanged();
+         },
+         {}},
+        {"a swipe", [&] { flick(0.0f, 0.3f); }, {}},
+        {"another set", [&] { player().setAudioSet(1); }, {}},
+        {"a shorter fade", [&] { player().setFadeOutDuration(0.25f); }, {}},
+        {"sound off", [&] { press("audioSwitchButton"); }, {}},
+        {"a stall",
+         [&] {
+             sim().setFrameTime(0.4f);
+             sim().frame();
+             sim().setFrameTime(FRAME);
+         },
+         {}},
+        {"a pause and a resume",
+         [&] {
+             press("startBttn");
+             sim().advance(2.0);
+             press("startBttn");
+         },
+         {}},
+    };
+    for (const Change& c : changes) {
+        start();
+        settings().setDuration(60);
+        applySettings();
+        press("startBttn");
+        framesUntil([&] { return breather().PhaseCounter() >= 1; });
+        // Past the cross-fade, where nothing else is due for a while.
+        sim().advance(3.5);
+        if (app().uiDimmed()) {
+            ASSERT_TRUE(sim().tap("startBttn"));
+            sim().frame();
+        }
+        c.make();
+        for (int frame = 0; frame < 12 * 60 && app().timerState() == TimerState::Running; ++frame) {
+            sim().frame();
+            expectForeseen(c.name);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}
+
+// Whole sessions with the packaged sounds, where the foreseen phase changes move by roundings
+// all along: a ramp, whose plan drifts slowly from what the sources were handed, and a fast
+// rhythm whose clips end as their phases do, so that a clip's end and the next phase's start
+// come in either order. In every frame the sources still have what the rules foresee.
+TEST_F(GuidancePlanTest, OverWholeSessionsTheSourcesHaveWhatTheRulesForesee) {
+    const Rhythm rhythms[] = {
+        {"target down",
+         [](UserSettings& s) {
+             s.setMode(Mode::Target);
+             s.setDuration(120);
+             s.setSteadyDuration(30);
+             s.setFrequency(6.0f);
+             s.setTargetFrequency(4.0f);
+             s.setRatioSliderPosition(6);
+         }},
+        {"15 a minute",
+         [](UserSettings& s) {
+             s.setFrequency(15.0f);
+             s.setDuration(1200);
+         }},
+    };
+    for (const Rhythm& r : rhythms) {
+        launchFresh();
+        r.set(settings());
+        applySettings();
+        press("startBttn");
+        // A page's frames: mostly on time, some twice as long, a few stalls; now and then the
+        // sound toggled, the end sound, a pause, another set.
+        std::mt19937 random(7);
+        for (int frame = 0; app().timerState() == TimerState::Running; ++frame) {
+            const auto roll = random() % 1000;
+            sim().setFrameTime(roll < 2 ? 0.25f * static_cast<float>(random() % 1000) / 1000.0f
+                                        : (roll < 300 ? 2.0f * FRAME : FRAME));
+            sim().frame();
+            expectForeseen(r.name);
+            ASSERT_FALSE(HasFatalFailure());
+            // As a user presses: a first touch wakes dimmed controls.
+            if (frame % 7919 == 7000) SimFixture::press("audioSwitchButton");
+            if (frame % 13007 == 13000) settings().setPlayEndSessionSound(!settings().PlayEndSessionSound());
+            if (frame % 20011 == 20000) {
+                SimFixture::press("startBttn");
+                sim().advance(1.5);
+                SimFixture::press("startBttn");
+            }
+            if (frame % 30011 == 30000) player().nextAudioSet();
+        }
     }
 }
 
