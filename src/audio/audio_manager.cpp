@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <typeindex>
 
 #include "audio/audio_sets_manager.hpp"
@@ -23,11 +25,10 @@ constexpr double SAME_TIME = 0.001;
 constexpr float SAME_VOLUME = 0.0001f;
 
 // The coming phase changes are foreseen from the clock's sums in floats, which round a little
-// differently from frame to frame (by up to about 0.2 ms an hour into a session): changes that
-// moved by less than this are those the plan was made from. A command moves with its phase
-// change, by at most a few times as much (a fade's end moves with where the fade began).
-constexpr double SAME_COURSE = SAME_TIME / 16.0;
-constexpr double COMMAND_DRIFT = 4.0 * SAME_COURSE;
+// differently from frame to frame (by up to a few tenths of a millisecond an hour into a
+// session). A command the rules write moves with the phase change it follows, by at most this
+// many times as much (a fade's end moves with where the fade began, and its volume with it).
+constexpr double COMMAND_DRIFT = 4.0;
 
 bool sameCommand(const AudioCommand& a, const AudioCommand& b) {
     return a.kind == b.kind && a.clip == b.clip && std::abs(a.at - b.at) < SAME_TIME &&
@@ -71,6 +72,7 @@ void AudioManager::start() {
     if (!m_registered) return;
     AppControl* app = Singleton<AppControl>::instance(context());
     if (app == nullptr || !app->hasUserSettings()) return;
+    m_app = app;
     m_userSettings = &app->userSettings();
     m_machine.setUserSettings(m_userSettings);
     m_audioIsOn = m_userSettings->PlaySounds();
@@ -203,14 +205,17 @@ void AudioManager::audioSetChanged() {
     replan();
 }
 
-AudioManager::PlanBasis AudioManager::planBasis() const {
-    PlanBasis basis;
-    const AppControl* app = Singleton<AppControl>::instance(context());
+void AudioManager::readPlanBasis(PlanBasis& basis) const {
+    const AppControl* app = m_app;
     basis.running = app != nullptr && m_userSettings != nullptr && app->timerState() == TimerState::Running;
     basis.until = m_planUntil;
+    basis.boundaries.clear();
+    basis.end.reset();
+    basis.playSounds = false;
+    basis.playEndSessionSound = false;
     if (basis.running) {
         basis.end = app->plannedSessionEnd();
-        if (breather != nullptr) basis.boundaries = breather->futureBoundaries(m_planUntil);
+        if (breather != nullptr) breather->futureBoundaries(m_planUntil, basis.boundaries);
         // Those from the session's end on never come.
         if (basis.end) {
             std::erase_if(basis.boundaries, [&](const PhaseBoundary& b) { return b.at >= *basis.end; });
@@ -221,7 +226,6 @@ AudioManager::PlanBasis AudioManager::planBasis() const {
     const AudioSet* set = m_machine.audioSet();
     basis.clipIndex = set != nullptr ? set->ClipIndex() : 0;
     basis.lengthsRevision = context().host.resources.audioLengthsRevision();
-    return basis;
 }
 
 bool AudioManager::planHolds(const PlanBasis& basis, double t) const {
@@ -230,24 +234,22 @@ bool AudioManager::planHolds(const PlanBasis& basis, double t) const {
     // Not when a phase change is due by now: the rules make it at the time reached, not at its
     // own.
     if (!basis.boundaries.empty() && basis.boundaries.front().at < t) return false;
-    // Nor when the plan was on an edge: commands nearly a millisecond from what the sources
-    // have (a little more and they are handed again), or two steps nearly tied.
-    if (made.nearEdge) return false;
     // Nor when the time is about to pass a command the sources have: the rules would write it
     // now within a millisecond of it, on either side of the time they are compared from.
     const double passing = t + SAME_TIME;
     const auto next = std::lower_bound(made.handedTimes.begin(), made.handedTimes.end(), passing - SAME_TIME);
     if (next != made.handedTimes.end() && *next < passing + SAME_TIME) return false;
+    // Nor when a foreseen phase change moved by the plan's slack or more, or anything else the
+    // plan is made from changed.
     const bool sameCourse =
         std::equal(basis.boundaries.begin(), basis.boundaries.end(), made.boundaries.begin(),
-                   made.boundaries.end(), [](const PhaseBoundary& a, const PhaseBoundary& b) {
-                       return a.inhale == b.inhale && std::abs(a.at - b.at) < SAME_COURSE;
+                   made.boundaries.end(), [&made](const PhaseBoundary& a, const PhaseBoundary& b) {
+                       return a.inhale == b.inhale && std::abs(a.at - b.at) < made.slack;
                    });
     return sameCourse && basis.running == made.running && basis.end == made.end &&
            basis.until == made.until && basis.playSounds == made.playSounds &&
-           basis.playEndSessionSound == made.playEndSessionSound &&
-           basis.clipIndex == made.clipIndex && basis.lengthsRevision == made.lengthsRevision &&
-           m_machine.sameStateAs(made.machine);
+           basis.playEndSessionSound == made.playEndSessionSound && basis.clipIndex == made.clipIndex &&
+           basis.lengthsRevision == made.lengthsRevision && m_machine.sameStateAs(made.machine);
 }
 
 std::vector<GuidanceMachine::Command> AudioManager::foresee(const PlanBasis& basis) const {
@@ -264,22 +266,65 @@ std::vector<GuidanceMachine::Command> AudioManager::foresee(const PlanBasis& bas
     return ahead;
 }
 
-// Two steps of the rules a hair apart may come in either order as the course moves by a
-// rounding: a clip or a fade that ends as a phase does stops its source at, or just before or
-// after, the time the other source starts.
-bool AudioManager::nearlyTied(const std::vector<GuidanceMachine::Command>& ahead, double t) {
-    std::vector<double> plays;
-    std::vector<double> stops;
-    for (const auto& c : ahead) {
-        if (c.command.at <= t || c.voice == GuidanceMachine::END_SESSION) continue;
-        if (c.command.kind == AudioCommandKind::Play) plays.push_back(c.command.at);
-        if (c.command.kind == AudioCommandKind::Stop) stops.push_back(c.command.at);
+// A volume along a fade moves with its command's time, by the fade's pace: how far the course
+// may move before the volume of command `i` of `commands` is more than SAME_VOLUME from what
+// the sources have, `volumeGap` from it now.
+double AudioManager::volumeSlack(const std::vector<AudioCommand>& commands, std::size_t i, float volumeGap) {
+    double pace = 0.0;
+    // Its neighbours on the volume line (one before the first is past the end too).
+    for (const std::size_t j : {i - 1, i + 1}) {
+        if (j >= commands.size() || commands[j].at == commands[i].at) continue;
+        pace = std::max(pace, std::abs(static_cast<double>(commands[j].volume - commands[i].volume)) /
+                                  std::abs(commands[j].at - commands[i].at));
     }
-    std::sort(plays.begin(), plays.end());
-    return std::any_of(stops.begin(), stops.end(), [&](double stop) {
-        const auto near = std::lower_bound(plays.begin(), plays.end(), stop - 2.0 * COMMAND_DRIFT);
-        return near != plays.end() && *near < stop + 2.0 * COMMAND_DRIFT;
-    });
+    const double room = static_cast<double>(SAME_VOLUME - volumeGap);
+    if (!(room > 0.0)) return 0.0;
+    return pace > 0.0 ? room / (pace * COMMAND_DRIFT) : std::numeric_limits<double>::infinity();
+}
+
+// Two steps of the rules a hair apart may come in either order as the course moves (a clip
+// that ends as a fade begins or ends, or as a phase does): the least gap between two commands at
+// different times, or none when a source stops at the very time the other source does
+// something, or another clip starts.
+double AudioManager::leastGap(const std::vector<GuidanceMachine::Command>& ahead, double t) {
+    std::vector<const GuidanceMachine::Command*> coming;
+    for (const auto& c : ahead) {
+        if (c.command.at > t) coming.push_back(&c);
+    }
+    const auto earlier = [](const GuidanceMachine::Command* a, const GuidanceMachine::Command* b) {
+        return a->command.at < b->command.at;
+    };
+    if (!std::is_sorted(coming.begin(), coming.end(), earlier))
+        std::stable_sort(coming.begin(), coming.end(), earlier);
+    double least = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < coming.size();) {
+        std::size_t j = i;
+        while (j < coming.size() && coming[j]->command.at == coming[i]->command.at) ++j;
+        if (j < coming.size()) least = std::min(least, coming[j]->command.at - coming[i]->command.at);
+        // The commands of one moment.
+        const auto stops = [&](int voice) {
+            return std::any_of(coming.begin() + static_cast<std::ptrdiff_t>(i),
+                               coming.begin() + static_cast<std::ptrdiff_t>(j), [voice](const auto* c) {
+                                   return c->voice == voice && c->command.kind == AudioCommandKind::Stop;
+                               });
+        };
+        for (std::size_t a = i; a < j; ++a) {
+            const GuidanceMachine::Command& c = *coming[a];
+            if (c.voice == GuidanceMachine::END_SESSION) continue;
+            // A fade a hair from silence as another step comes: its end is as good as now.
+            if (c.command.kind == AudioCommandKind::Fade && c.command.volume > 0.0f &&
+                c.command.volume < SAME_VOLUME && !stops(c.voice))
+                least = 0.0;
+            if (c.command.kind != AudioCommandKind::Stop) continue;
+            for (std::size_t b = i; b < j; ++b) {
+                const GuidanceMachine::Command& other = *coming[b];
+                if (other.voice == GuidanceMachine::END_SESSION) continue;
+                if (other.voice != c.voice || other.command.kind == AudioCommandKind::Play) least = 0.0;
+            }
+        }
+        i = j;
+    }
+    return least;
 }
 
 void AudioManager::replan() {
@@ -298,15 +343,21 @@ void AudioManager::replan() {
     m_written.clear();
 
     if (m_planUntil < t + PLAN_AT_LEAST) m_planUntil = t + PLAN_AHEAD;
-    PlanBasis basis = planBasis();
-    if (immediate.empty() && planHolds(basis, t)) {
+    readPlanBasis(m_basisNow);
+    if (immediate.empty() && planHolds(m_basisNow, t)) {
         showClips();
         return;
     }
-    const std::vector<GuidanceMachine::Command> ahead = foresee(basis);
-    bool nearEdge = nearlyTied(ahead, t);
-    basis.machine = m_machine;
-    m_planBasis = std::move(basis);
+    const std::vector<GuidanceMachine::Command> ahead = foresee(m_basisNow);
+    // How far the foreseen phase changes may move before the plan could change: commands move by
+    // up to COMMAND_DRIFT times as much, so two of them by twice that towards each other, and
+    // each must stay within a millisecond of what the sources have (its volume within
+    // SAME_VOLUME).
+    double slack = leastGap(ahead, t) / (2.0 * COMMAND_DRIFT);
+    if (!m_planBasis) m_planBasis.emplace();
+    std::swap(*m_planBasis, m_basisNow);
+    m_planBasis->machine = m_machine;
+    m_planBasis->handedTimes.clear();
 
     // Each source is handed what is new: at once what was just done, else its plan from the
     // first command after now that differs from what it has. (What the copy does about now is
@@ -317,8 +368,10 @@ void AudioManager::replan() {
             for (const auto& c : from) {
                 if (c.voice == v && c.command.at > after) out.push_back(c.command);
             }
-            std::stable_sort(out.begin(), out.end(),
-                             [](const AudioCommand& a, const AudioCommand& b) { return a.at < b.at; });
+            // The rules write in time order, so this is seldom more than a look.
+            const auto earlier = [](const AudioCommand& a, const AudioCommand& b) { return a.at < b.at; };
+            if (!std::is_sorted(out.begin(), out.end(), earlier))
+                std::stable_sort(out.begin(), out.end(), earlier);
             return out;
         };
         const std::vector<AudioCommand> now = byVoice(immediate, -1.0);
@@ -335,8 +388,9 @@ void AudioManager::replan() {
             std::size_t k = 0;
             while (k < next.size() && k < coming.size() && sameCommand(next[k], coming[k])) ++k;
             for (std::size_t i = 0; i < k; ++i) {
-                nearEdge = nearEdge || std::abs(next[i].at - coming[i].at) >= SAME_TIME - COMMAND_DRIFT ||
-                           std::abs(next[i].volume - coming[i].volume) >= SAME_VOLUME / 2.0f;
+                slack = std::min(slack, (SAME_TIME - std::abs(next[i].at - coming[i].at)) / COMMAND_DRIFT);
+                const float volumeGap = std::abs(next[i].volume - coming[i].volume);
+                if (volumeGap > 0.0f) slack = std::min(slack, volumeSlack(next, i, volumeGap));
             }
             if (k == next.size() && k == coming.size()) continue;
             from = k < next.size() ? next[k].at : coming[k].at;
@@ -350,11 +404,12 @@ void AudioManager::replan() {
         std::erase_if(had, [from](const AudioCommand& c) { return c.at >= from; });
         had.insert(had.end(), handed.begin(), handed.end());
     }
-    m_planBasis->nearEdge = nearEdge;
+    m_planBasis->slack = std::min(slack, SAME_TIME / COMMAND_DRIFT);
     for (const auto& had : m_planned) {
         for (const AudioCommand& c : had) m_planBasis->handedTimes.push_back(c.at);
     }
-    std::sort(m_planBasis->handedTimes.begin(), m_planBasis->handedTimes.end());
+    std::vector<double>& times = m_planBasis->handedTimes;
+    if (!std::is_sorted(times.begin(), times.end())) std::sort(times.begin(), times.end());
     showClips();
 }
 
@@ -392,7 +447,9 @@ std::vector<AudioManager::PlannedCommand> AudioManager::plan() const {
 std::vector<AudioManager::PlannedCommand> AudioManager::foreseen() const {
     const double t = now();
     std::vector<PlannedCommand> all;
-    for (const auto& c : foresee(planBasis())) {
+    PlanBasis basis;
+    readPlanBasis(basis);
+    for (const auto& c : foresee(basis)) {
         if (c.command.at >= t) all.push_back({SOURCE_NAMES[c.voice], c.command});
     }
     sortByTime(all);

@@ -14,6 +14,7 @@
 
 namespace tobrel {
 
+class AppControl;
 class AudioSet;
 class AudioSetsManager;
 class Breather;
@@ -113,11 +114,11 @@ private:
         bool playEndSessionSound = false;
         std::int32_t clipIndex = 0;
         unsigned lengthsRevision = 0;
-        // Once the plan is made: the rules' state, the times of what the sources have, and
-        // whether the plan was on an edge (planHolds).
+        // Once the plan is made: the rules' state, the times of what the sources have, and how
+        // far the foreseen phase changes may move before the plan could change.
         GuidanceMachine machine;
         std::vector<double> handedTimes;
-        bool nearEdge = false;
+        double slack = 0.0;
     };
 
     double now() const;
@@ -125,12 +126,14 @@ private:
     // Runs a copy of the rules through what is to come and hands each source what changed,
     // unless nothing the plan was made from has changed.
     void replan();
-    PlanBasis planBasis() const;
+    // What the plan would be made from now, into `basis` (its room kept from frame to frame).
+    void readPlanBasis(PlanBasis& basis) const;
     // Whether the last plan was made from `basis`, at the time `t`.
     bool planHolds(const PlanBasis& basis, double t) const;
     // The rules run ahead on a copy, through the coming phase changes and the session's end.
     std::vector<GuidanceMachine::Command> foresee(const PlanBasis& basis) const;
-    static bool nearlyTied(const std::vector<GuidanceMachine::Command>& ahead, double t);
+    static double leastGap(const std::vector<GuidanceMachine::Command>& ahead, double t);
+    static double volumeSlack(const std::vector<AudioCommand>& commands, std::size_t i, float volumeGap);
     void showClips();
     // Asks the host to have every clip of the current set ready before it is needed.
     void prepareCurrentSet() const;
@@ -144,6 +147,8 @@ private:
     UserSettings* m_userSettings = nullptr;
     double m_planUntil = 0.0;
     std::optional<PlanBasis> m_planBasis;
+    PlanBasis m_basisNow;
+    AppControl* m_app = nullptr;
     bool m_audioIsOn = false;
     bool m_registered = false;
     std::unique_ptr<AudioSetsManager> m_audioSetsMgr;

@@ -76,10 +76,16 @@ void Breather::Breathe() {
 
 std::vector<PhaseBoundary> Breather::futureBoundaries(double until) const {
     std::vector<PhaseBoundary> out;
-    if (m_appCtrl == nullptr || m_userSettings == nullptr) return out;
+    futureBoundaries(until, out);
+    return out;
+}
+
+void Breather::futureBoundaries(double until, std::vector<PhaseBoundary>& out) const {
+    out.clear();
+    if (m_appCtrl == nullptr || m_userSettings == nullptr) return;
     const double now = context().host.clock.time();
     const float speed = m_inhale ? m_inhaleSpeed : m_exhaleSpeed;
-    if (!(speed > 0.0f)) return out;
+    if (!(speed > 0.0f)) return;
     const float left = m_inhale ? 1.0f - m_splineTimeCursor : m_splineTimeCursor;
     // The motion's end, unless the motion is that of a phase just over (its successor's motion
     // comes at the end of the frame).
@@ -107,7 +113,6 @@ std::vector<PhaseBoundary> Breather::futureBoundaries(double until) const {
         t += static_cast<double>(1.0f / next);
         cycle += 1.0f / next;
     }
-    return out;
 }
 
 void Breather::passBoundaries(const std::vector<PhaseBoundary>& due, bool cues) {

@@ -46,6 +46,8 @@ public:
     // The phase changes to come, from the end of the phase under way to `until`, each with
     // the pace from there on, as the session's rules would run them on time.
     std::vector<PhaseBoundary> futureBoundaries(double until) const;
+    // The same into `out`, whose room is kept from one frame to the next.
+    void futureBoundaries(double until, std::vector<PhaseBoundary>& out) const;
     // Passes the phase changes `due` (from futureBoundaries), each as it fell due, then moves
     // the shape to where the last one's pace has taken it by now; `cues` says whether the
     // phase changes may vibrate (a hidden page cannot).
