@@ -159,7 +159,7 @@ void AudioManager::playSessionEndSound() {
     m_planned[GuidanceMachine::END_SESSION] = {
         AudioCommand{t, AudioCommandKind::Play, end.clip(), MAX_AUDIO_LEVEL}};
     end.schedule(t, m_planned[GuidanceMachine::END_SESSION]);
-    m_planBasis.reset();
+    m_planMade = false;
 }
 
 bool AudioManager::isPlaying() const {
@@ -229,8 +229,8 @@ void AudioManager::readPlanBasis(PlanBasis& basis) const {
 }
 
 bool AudioManager::planHolds(const PlanBasis& basis, double t) const {
-    if (!m_planBasis) return false;
-    const PlanBasis& made = *m_planBasis;
+    if (!m_planMade) return false;
+    const PlanBasis& made = m_planBasis;
     // Not when a phase change is due by now: the rules make it at the time reached, not at its
     // own.
     if (!basis.boundaries.empty() && basis.boundaries.front().at < t) return false;
@@ -354,10 +354,10 @@ void AudioManager::replan() {
     // each must stay within a millisecond of what the sources have (its volume within
     // SAME_VOLUME).
     double slack = leastGap(ahead, t) / (2.0 * COMMAND_DRIFT);
-    if (!m_planBasis) m_planBasis.emplace();
-    std::swap(*m_planBasis, m_basisNow);
-    m_planBasis->machine = m_machine;
-    m_planBasis->handedTimes.clear();
+    std::swap(m_planBasis, m_basisNow);
+    m_planMade = true;
+    m_planBasis.machine = m_machine;
+    m_planBasis.handedTimes.clear();
 
     // Each source is handed what is new: at once what was just done, else its plan from the
     // first command after now that differs from what it has. (What the copy does about now is
@@ -404,11 +404,11 @@ void AudioManager::replan() {
         std::erase_if(had, [from](const AudioCommand& c) { return c.at >= from; });
         had.insert(had.end(), handed.begin(), handed.end());
     }
-    m_planBasis->slack = std::min(slack, SAME_TIME / COMMAND_DRIFT);
+    m_planBasis.slack = std::min(slack, SAME_TIME / COMMAND_DRIFT);
     for (const auto& had : m_planned) {
-        for (const AudioCommand& c : had) m_planBasis->handedTimes.push_back(c.at);
+        for (const AudioCommand& c : had) m_planBasis.handedTimes.push_back(c.at);
     }
-    std::vector<double>& times = m_planBasis->handedTimes;
+    std::vector<double>& times = m_planBasis.handedTimes;
     if (!std::is_sorted(times.begin(), times.end())) std::sort(times.begin(), times.end());
     showClips();
 }

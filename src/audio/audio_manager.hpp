@@ -146,7 +146,9 @@ private:
     std::vector<GuidanceMachine::Command> m_written;
     UserSettings* m_userSettings = nullptr;
     double m_planUntil = 0.0;
-    std::optional<PlanBasis> m_planBasis;
+    // The basis of the plan the sources have, once one is made.
+    PlanBasis m_planBasis;
+    bool m_planMade = false;
     PlanBasis m_basisNow;
     AppControl* m_app = nullptr;
     bool m_audioIsOn = false;
