@@ -9,7 +9,6 @@
 // resumed ahead of the next sound. The media controls of the system (a phone's lock screen)
 // show what the core says and hand their actions back to it.
 mergeInto(LibraryManager.library, {
-  $TobrelAudio__deps: ['$TobrelFrame'],
   $TobrelAudio: {
     // Seconds: the fade of a stopped clip; how long the output stays open with nothing planned,
     // and how early it opens again before a planned sound.
@@ -241,8 +240,6 @@ mergeInto(LibraryManager.library, {
         var i = source.voices.indexOf(voice);
         if (i >= 0) source.voices.splice(i, 1);
         TobrelAudio.idleLater();
-        // The core sees the source silent in its next frame, even at rest.
-        TobrelFrame.request();
       };
       node.start(start);
       source.voices.push(voice);
