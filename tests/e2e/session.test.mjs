@@ -41,7 +41,8 @@ test('start grows the breather and runs the counter, pause freezes them, resume 
 });
 
 // What an element's animations would show, as the core handed them over: the first and
-// last scale and the length.
+// last scale and the length (the animation holds the last value a while past the motion's
+// end, which is the offset of its next to last keyframe).
 function handedOver(app, selector) {
   return app.page.evaluate((selector) => {
     return document.querySelector(selector).getAnimations().map((animation) => {
@@ -50,7 +51,7 @@ function handedOver(app, selector) {
       return {
         first: scale(frames[0].transform),
         last: scale(frames.at(-1).transform),
-        seconds: animation.effect.getTiming().duration / 1000,
+        seconds: (animation.effect.getTiming().duration * frames.at(-2).computedOffset) / 1000,
       };
     });
   }, selector);
@@ -67,6 +68,16 @@ test('a running session hands the rest of the phase and of the bar to the page a
   const near = (a, b) => Math.abs(a - b) < 1e-4;
   assert.ok(near(breather.last, (await app.scaleOf('breatherMax')) / base), `${breather.last}`);
   assert.ok(Math.abs(breather.seconds - 60 / 11) < 0.05, `${breather.seconds} s`);
+  // Past its end, until the next phase's motion takes over, the breather stays at the top.
+  const past = await app.widget('breather').evaluate((el, seconds) => {
+    const [animation] = el.getAnimations();
+    const played = animation.currentTime;
+    animation.currentTime = (seconds + 0.5) * 1000;
+    const shown = Number(/matrix\(([^,]*)/.exec(getComputedStyle(el).transform)[1]);
+    animation.currentTime = played;
+    return shown;
+  }, breather.seconds);
+  assert.ok(near(past, breather.last), `${past}`);
   const [bar] = await handedOver(app, '[data-widget="progressBar"] .fill');
   assert.equal(bar.last, 1);
   assert.ok(Math.abs(bar.seconds - 300) < 0.05, `the bar fills over the session: ${bar.seconds} s`);

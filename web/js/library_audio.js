@@ -9,7 +9,6 @@
 // resumed ahead of the next sound. The media controls of the system (a phone's lock screen)
 // show what the core says and hand their actions back to it.
 mergeInto(LibraryManager.library, {
-  $TobrelAudio__deps: ['$TobrelFrame'],
   $TobrelAudio: {
     // Seconds: the fade of a stopped clip; how long the output stays open with nothing planned,
     // and how early it opens again before a planned sound.
@@ -241,8 +240,6 @@ mergeInto(LibraryManager.library, {
         var i = source.voices.indexOf(voice);
         if (i >= 0) source.voices.splice(i, 1);
         TobrelAudio.idleLater();
-        // The core sees the source silent in its next frame, even at rest.
-        TobrelFrame.request();
       };
       node.start(start);
       source.voices.push(voice);
@@ -395,6 +392,32 @@ mergeInto(LibraryManager.library, {
 
     // The system's media controls: their actions go to the core, as presses would.
     mediaSessionReady: false,
+    // What the media controls show. The position is the session's, which the system moves on
+    // by itself while it plays.
+    nowPlaying: null,
+    showNowPlaying: function () {
+      var shown = TobrelAudio.nowPlaying;
+      TobrelAudio.nowPlaying = null;
+      var session = TobrelAudio.mediaSession();
+      if (!session) return;
+      var positioned = typeof session.setPositionState === 'function';
+      if (shown.state === 0) {
+        session.metadata = null;
+        session.playbackState = 'none';
+        if (positioned) session.setPositionState();
+        return;
+      }
+      if (window.MediaMetadata) session.metadata = new window.MediaMetadata({ title: shown.title, artist: shown.text });
+      session.playbackState = shown.state === 1 ? 'playing' : 'paused';
+      if (positioned && shown.duration > 0) {
+        try {
+          session.setPositionState({ duration: shown.duration, playbackRate: 1, position: Math.min(shown.position, shown.duration) });
+        } catch (error) {
+          console.warn('Tobrel: the media controls take no position (' + error + ')');
+        }
+      }
+    },
+
     mediaSession: function () {
       if (!('mediaSession' in navigator)) return null;
       if (!TobrelAudio.mediaSessionReady) {
@@ -515,28 +538,17 @@ mergeInto(LibraryManager.library, {
     return window.AudioContext || window.webkitAudioContext ? 1 : 0;
   },
 
+  // The frames skipped at a wake may each turn the time left: the media controls are told the
+  // last of a task's, once.
   tobrel_js_audio_now_playing__deps: ['$TobrelAudio'],
-  // The position is the session's, which the system moves on by itself while it plays.
   tobrel_js_audio_now_playing: function (title, text, state, duration, position) {
-    var session = TobrelAudio.mediaSession();
-    if (!session) return;
-    var positioned = typeof session.setPositionState === 'function';
-    if (state === 0) {
-      session.metadata = null;
-      session.playbackState = 'none';
-      if (positioned) session.setPositionState();
-      return;
-    }
-    if (window.MediaMetadata) {
-      session.metadata = new window.MediaMetadata({ title: UTF8ToString(title), artist: UTF8ToString(text) });
-    }
-    session.playbackState = state === 1 ? 'playing' : 'paused';
-    if (positioned && duration > 0) {
-      try {
-        session.setPositionState({ duration: duration, playbackRate: 1, position: Math.min(position, duration) });
-      } catch (error) {
-        console.warn('Tobrel: the media controls take no position (' + error + ')');
-      }
-    }
+    if (!TobrelAudio.nowPlaying) Promise.resolve().then(TobrelAudio.showNowPlaying);
+    TobrelAudio.nowPlaying = {
+      title: state === 0 ? '' : UTF8ToString(title),
+      text: state === 0 ? '' : UTF8ToString(text),
+      state: state,
+      duration: duration,
+      position: position,
+    };
   },
 });

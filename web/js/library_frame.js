@@ -2,7 +2,7 @@
 // performance.now(), for as long as the core has something to do. At rest the loop sleeps: it
 // wakes on request() or when the core's next delayed call is due. Every host event that
 // reaches the core wakes it: the exported tobrel_web_* functions ask for a frame themselves,
-// and what changes what the core reads without calling it (a clip that ended) calls
+// and what changes what the core reads without calling it (a pointer's move) calls
 // request().
 mergeInto(LibraryManager.library, {
   $TobrelFrame: {

@@ -34,6 +34,7 @@ mergeInto(LibraryManager.library, {
     keysBound: false,
     focusBefore: [], // focus to give back, one per open text panel
     focusAfterFrame: null, // the control that takes the focus once the frame is written
+    MOTION_HOLD: 10000, // ms a motion's animation holds its last value past the motion's end
 
     // The scroll offset the core gives is the content's offset from the view's bottom edge, y up,
     // by the heights it was told last: a text laid out since, whose heights the page's rendering
@@ -351,7 +352,17 @@ mergeInto(LibraryManager.library, {
       } else {
         return;
       }
-      var animation = target.animate(Array.prototype.map.call(values, keyframe), { duration: duration, fill: 'forwards' });
+      // The motion's last value is held a while past its end: the browser services its
+      // animations in main frames over the last frames before one ends, and the motion that
+      // follows (the next phase's) replaces this one at the core's wake, before then.
+      var length = duration + TobrelWidgets.MOTION_HOLD;
+      var frames = Array.prototype.map.call(values, function (value, i) {
+        var frame = keyframe(value);
+        frame.offset = ((i / (values.length - 1)) * duration) / length;
+        return frame;
+      });
+      frames.push(keyframe(values[values.length - 1]));
+      var animation = target.animate(frames, { duration: length, fill: 'forwards' });
       // The document's timeline counts from the same origin as performance.now().
       animation.startTime = start;
       playing[property] = animation;
