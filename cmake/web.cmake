@@ -32,6 +32,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(NOT inlined EQUAL 0)
     message(FATAL_ERROR "the style sheet and the first script could not be put into the page")
   endif()
+  # The controls' pictures go into one file, which the page shows by its views.
+  execute_process(COMMAND "${TOBREL_NODE}" "${TOBREL_SOURCE}/tools/picture-sheet.mjs" "${TOBREL_SITE}"
+                  RESULT_VARIABLE sheet)
+  if(NOT sheet EQUAL 0)
+    message(FATAL_ERROR "the controls' pictures could not be put into one file")
+  endif()
 
   # The service worker caches every file of the site when installed, the sound clips too (all
   # of them weigh about 280 KB): a first visit leaves in the cache everything a session needs,

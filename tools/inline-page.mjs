@@ -4,7 +4,8 @@
 // <style> and a <script> element, each allowed by its hash in the page's
 // Content-Security-Policy, and the separate files are left out. A picture marked
 // data-inline (the start control's, the largest the first frame shows) becomes a data:
-// address, so that the first frame paints it too; its file stays for the later changes.
+// address of its own picture's file, so that the first frame paints it too; the later changes
+// show it from the pictures' sheet (tools/picture-sheet.mjs, which runs after this).
 //   node tools/inline-page.mjs SITE
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
@@ -40,9 +41,9 @@ for (const { file, tag, element, policy } of PARTS) {
   page = page.replace(policy, `${policy} 'sha256-${hash}'`).replace(tag, () => `<${element}>${text}</${element}>`);
   rmSync(path);
 }
-page = page.replace(/ data-inline src="(icons\/[a-z_]+\.svg)"/g, (marked, file) => {
-  const svg = readFileSync(join(site, file), 'utf8').trim();
+page = page.replace(/ data-inline src="icons\/pictures\.svg#([a-z_]+)"/g, (marked, name) => {
+  const svg = readFileSync(join(site, 'icons', `${name}.svg`), 'utf8').trim();
   return ` src="data:image/svg+xml,${encodeURIComponent(svg)}"`;
 });
-if (page.includes('data-inline')) fail(`${pagePath}: a data-inline picture must be an icon's "icons/NAME.svg"`);
+if (page.includes('data-inline')) fail(`${pagePath}: a data-inline picture must be one of "icons/pictures.svg#NAME"`);
 writeFileSync(pagePath, page);

@@ -133,9 +133,9 @@ test('each mode button shows the picture the core names for it', async () => {
     const face = app.widget(`${mode}ModeImage`);
     assert.equal(await face.getAttribute('data-picture'), `mode_${mode}`);
     const mask = await face.evaluate((el) => getComputedStyle(el).maskImage);
-    assert.match(mask, new RegExp(`/icons/mode_${mode}\\.svg"\\)$`));
-    const picture = await app.page.request.get(new URL(`icons/mode_${mode}.svg`, app.page.url()).href);
-    assert.equal(picture.status(), 200, mode);
-    assert.match(await picture.text(), /^<svg /);
+    assert.match(mask, new RegExp(`/icons/pictures\\.svg#mode_${mode}"\\)$`));
+    const pictures = await app.page.request.get(new URL('icons/pictures.svg', app.page.url()).href);
+    assert.equal(pictures.status(), 200, mode);
+    assert.match(await pictures.text(), new RegExp(`^<svg [^]*<view id="mode_${mode}" `));
   }
 });

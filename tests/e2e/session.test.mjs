@@ -132,7 +132,7 @@ for (const [locale, message] of [
     await app.advance(242000);
     const icon = app.widget('startBttnIcon');
     assert.equal(await icon.getAttribute('data-picture'), 'done');
-    assert.equal(await icon.evaluate((el) => el.checkVisibility({ visibilityProperty: true }) && el.src.endsWith('icons/done.svg')), true);
+    assert.equal(await icon.evaluate((el) => el.checkVisibility({ visibilityProperty: true }) && el.src.endsWith('icons/pictures.svg#done')), true);
     assert.equal(await app.text('messageText'), message);
     await app.advance(1100);
     for (const name of ['topHUD', 'hud', 'freqHUD']) assert.equal(await app.opacity(name), 1, name);

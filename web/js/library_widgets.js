@@ -188,9 +188,9 @@ mergeInto(LibraryManager.library, {
       if (el.getAttribute('data-picture') === name) return;
       el.setAttribute('data-picture', name);
       var img = el.tagName === 'IMG' ? el : el.querySelector('img');
-      // The page already shows most pictures: setting the same address again would load
-      // and paint the image anew.
-      var src = 'icons/' + name + '.svg';
+      // Every picture is a view of one sheet (see tools/picture-sheet.mjs). The page already
+      // shows most pictures: setting the same address again would paint the image anew.
+      var src = 'icons/pictures.svg#' + name;
       if (img && img.getAttribute('src') !== src) img.src = src;
     },
 
