@@ -3,32 +3,21 @@
 // the dialogs' names, the help's headings, the on/off buttons' states, the words for values
 // that read badly, and the announcements a reader hears without asking.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { axeViolations } from './support/axe.mjs';
-import { launchBrowser } from './support/browser.mjs';
-import { startServer } from './support/server.mjs';
 import { LANGUAGES, SIZES, walkStates } from './support/states.mjs';
 import { stringOf } from './support/strings.mjs';
 import { appSuite } from './support/suite.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = appSuite();
 
 for (const size of SIZES) {
   for (const language of LANGUAGES) {
     test(`axe finds nothing wrong in any state at ${size.name} in ${language.name}`, async () => {
       const found = [];
       let states = 0;
-      await walkStates(browser, server, { size, language }, async (state, app) => {
+      await walkStates(suite.browser, suite.server, { size, language }, async (state, app) => {
         states++;
         for (const violation of await axeViolations(app.page)) {
           found.push(`[${state}] ${violation}`);
@@ -40,7 +29,6 @@ for (const size of SIZES) {
   }
 }
 
-const suite = appSuite();
 const FRAME_MS = 16;
 
 test('each dialog is named by its title, which is a heading however long it is', async () => {

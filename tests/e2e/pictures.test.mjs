@@ -3,10 +3,10 @@
 // page shows pictures at, as an image and as a mask.
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, newPhonePage } from './support/browser.mjs';
-import { startServer } from './support/server.mjs';
+import { newPhonePage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 
 const ICONS = new URL('../../web/icons/', import.meta.url);
 const manifest = JSON.parse(readFileSync(new URL('../../web/manifest.webmanifest', import.meta.url), 'utf8'));
@@ -23,16 +23,7 @@ const WAYS = [
   { kind: 'mask', side: 28 },
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = browserSuite();
 
 // A page of the site's origin with one place for each way of showing a picture. A picture drawn
 // at another place may differ in a few edge pixels (its coordinates round otherwise), so both
@@ -75,9 +66,9 @@ async function drawing(tab, { kind, side }, address, blank = null) {
 
 test("each view of the pictures sheet draws what the picture's own file draws", async () => {
   assert.ok(PICTURES.length > 20, 'the pictures of web/icons');
-  const session = await newPhonePage(browser, server.origin);
+  const session = await newPhonePage(suite.browser, suite.server.origin);
   try {
-    const address = server.url('/pictures-check.html');
+    const address = suite.server.url('/pictures-check.html');
     await session.page.route(address, (route) => route.fulfill({ contentType: 'text/html', body: PAGE }));
     await session.page.goto(address);
     for (const way of WAYS) {
