@@ -99,6 +99,11 @@ export class TobrelApp {
       null,
       { timeout: READY_TIMEOUT_MS },
     );
+    // The core shows its first state before its first frame, and that frame only starts what
+    // launch set moving (the mode selector's first fold). Were the jump below that first frame,
+    // the fold would stay near its start; so the first frame runs now. The clock may run (a
+    // first load) or be paused already (a second tab: the clock is the context's).
+    await this.advance(FRAME_MS);
     // The jump leaves room for the time the pause takes to arrive; at most one frame runs in it.
     const now = await this.page.evaluate(() => Date.now());
     await this.page.clock.pauseAt(now + PAUSE_AHEAD_MS);
