@@ -41,13 +41,13 @@ function outputScript() {
     return cancel.call(this);
   };
   // The breather's turns: the end of each motion that ran to its end (the next one began then).
-  // A motion's animation holds its last value past the motion's end, which is the offset of
-  // its next to last keyframe.
+  // A motion's animation holds its last value past the motion's end, which is the input of
+  // its easing's next to last point.
   window.tobrelTurns = () => {
     const spans = motions.map((m) => {
       const start = m.start ?? m.animation.startTime;
-      const { effect } = m.animation;
-      return { start, end: start + effect.getTiming().duration * effect.getKeyframes().at(-2).computedOffset };
+      const { duration, easing } = m.animation.effect.getTiming();
+      return { start, end: start + (duration * parseFloat(easing.split(',').at(-2).trim().split(' ')[1])) / 100 };
     });
     return spans.filter((m, i) => i + 1 < spans.length && spans[i + 1].start >= m.end - 1).map((m) => m.end);
   };

@@ -41,17 +41,20 @@ test('start grows the breather and runs the counter, pause freezes them, resume 
 });
 
 // What an element's animations would show, as the core handed them over: the first and
-// last scale and the length (the animation holds the last value a while past the motion's
-// end, which is the offset of its next to last keyframe).
+// last scale and the length. An animation goes from its first keyframe to its second along
+// its easing, whose points are the motion's samples; past the motion's end, the input of the
+// easing's next to last point, it holds the last value a while.
 function handedOver(app, selector) {
   return app.page.evaluate((selector) => {
     return document.querySelector(selector).getAnimations().map((animation) => {
       const frames = animation.effect.getKeyframes();
       const scale = (transform) => Number(/scale[X]?\(([^)]*)\)/.exec(transform)[1]);
+      const [from, to] = frames.map((frame) => scale(frame.transform));
+      const [place, at] = animation.effect.getTiming().easing.split(',').at(-2).trim().split(' ').map(parseFloat);
       return {
-        first: scale(frames[0].transform),
-        last: scale(frames.at(-1).transform),
-        seconds: (animation.effect.getTiming().duration * frames.at(-2).computedOffset) / 1000,
+        first: from,
+        last: from + (to - from) * place,
+        seconds: (animation.effect.getTiming().duration * at) / 100 / 1000,
       };
     });
   }, selector);
@@ -79,7 +82,7 @@ test('a running session hands the rest of the phase and of the bar to the page a
   }, breather.seconds);
   assert.ok(near(past, breather.last), `${past}`);
   const [bar] = await handedOver(app, '[data-widget="progressBar"] .fill');
-  assert.equal(bar.last, 1);
+  assert.ok(near(bar.last, 1), `${bar.last}`);
   assert.ok(Math.abs(bar.seconds - 300) < 0.05, `the bar fills over the session: ${bar.seconds} s`);
 
   // Past the top the exhalation's own, back to the inner ring.

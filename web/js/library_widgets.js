@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
     keysBound: false,
     focusBefore: [], // focus to give back, one per open text panel
     focusAfterFrame: null, // the control that takes the focus once the frame is written
-    MOTION_HOLD: 10000, // ms a motion's animation holds its last value past the motion's end
+    MOTION_HOLD: 60000, // ms a motion's animation holds its last value past the motion's end
 
     // The scroll offset the core gives is the content's offset from the view's bottom edge, y up,
     // by the heights it was told last: a text laid out since, whose heights the page's rendering
@@ -352,17 +352,33 @@ mergeInto(LibraryManager.library, {
       } else {
         return;
       }
-      // The motion's last value is held a while past its end: the browser services its
-      // animations in main frames over the last frames before one ends, and the motion that
-      // follows (the next phase's) replaces this one at the core's wake, before then.
+      // One interpolation, from the first value to the sample farthest from it, along an easing
+      // through every sample (each at its place between those two, at its time): the same
+      // piecewise-linear course as a keyframe per sample, which the browser styles faster when
+      // the animation starts. The motion's last value is held a while past its end (the easing
+      // stays there): the browser services its animations in main frames over the last frames
+      // before one ends, and the motion that follows (the next phase's) replaces this one at
+      // the core's wake, before then. A long while: the timeline's timer, once set for the end
+      // of an animation replaced since, still runs a main frame then.
       var length = duration + TobrelWidgets.MOTION_HOLD;
-      var frames = Array.prototype.map.call(values, function (value, i) {
-        var frame = keyframe(value);
-        frame.offset = ((i / (values.length - 1)) * duration) / length;
-        return frame;
+      var first = values[0];
+      var farthest = first;
+      for (var i = 1; i < values.length; i++) {
+        if (Math.abs(values[i] - first) > Math.abs(farthest - first)) farthest = values[i];
+      }
+      var span = farthest - first;
+      var place = function (value) {
+        return span === 0 ? 0 : (value - first) / span;
+      };
+      var points = Array.prototype.map.call(values, function (value, i) {
+        return place(value) + ' ' + ((i / (values.length - 1)) * duration * 100) / length + '%';
       });
-      frames.push(keyframe(values[values.length - 1]));
-      var animation = target.animate(frames, { duration: length, fill: 'forwards' });
+      points.push(place(values[values.length - 1]) + ' 100%');
+      var animation = target.animate([keyframe(first), keyframe(farthest)], {
+        duration: length,
+        easing: 'linear(' + points.join(', ') + ')',
+        fill: 'forwards',
+      });
       // The document's timeline counts from the same origin as performance.now().
       animation.startTime = start;
       playing[property] = animation;

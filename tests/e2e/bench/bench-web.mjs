@@ -153,13 +153,13 @@ function probeClipStarts() {
 // is heard: the median and the worst, in milliseconds.
 async function phaseChangeLag(tab) {
   const { starts, turns } = await tab.evaluate(() => {
-    // A motion's animation holds its last value past the motion's end, which is the offset of
-    // its next to last keyframe.
+    // A motion's animation holds its last value past the motion's end, which is the input of
+    // its easing's next to last point.
     const motions = window.__motions
-      .map(({ start, animation: { startTime, effect } }) => ({
-        start: start ?? startTime,
-        duration: effect.getTiming().duration * effect.getKeyframes().at(-2).computedOffset,
-      }))
+      .map(({ start, animation: { startTime, effect } }) => {
+        const { duration, easing } = effect.getTiming();
+        return { start: start ?? startTime, duration: (duration * parseFloat(easing.split(',').at(-2).trim().split(' ')[1])) / 100 };
+      })
       .filter((m) => m.start !== null)
       .map((m) => ({ start: m.start, end: m.start + m.duration }));
     // A motion ran to its end when the next one began at or after it.
