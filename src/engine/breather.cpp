@@ -1,9 +1,8 @@
 #include "engine/breather.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 #include "audio/audio_manager.hpp"
 #include "engine/app_control.hpp"
@@ -93,9 +92,10 @@ struct PaceStep {
     CyclePace pace{};
 
     bool sameAs(const PaceStep& o) const {
-        const auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
-        return bits(lastCycle) == bits(o.lastCycle) && bits(cycleDelta) == bits(o.cycleDelta) &&
-               bits(frequency) == bits(o.frequency) && bits(nextFrequency) == bits(o.nextFrequency);
+        // Bit for bit (a zero's sign, a NaN), since `std::bit_cast` is not in every library.
+        const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        return same(lastCycle, o.lastCycle) && same(cycleDelta, o.cycleDelta) && same(frequency, o.frequency) &&
+               same(nextFrequency, o.nextFrequency);
     }
 };
 
