@@ -390,7 +390,8 @@ CyclePace AppControl::paceAfter(double at, float lastCycle, float cycleDelta, fl
 float AppControl::frequencyAfter(double at, float frequency) const {
     const UserSettings& s = *m_userSettings;
     if (s.mode() != Mode::Target || frequency == s.TargetFrequency()) return frequency;
-    float f = m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
+    float f =
+        m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
     if ((m_freqProgessRatio > 0.0f && f > s.TargetFrequency()) ||
         (m_freqProgessRatio <= 0.0f && f < s.TargetFrequency())) {
         f = s.TargetFrequency();
@@ -398,7 +399,8 @@ float AppControl::frequencyAfter(double at, float frequency) const {
     return f;
 }
 
-CyclePace AppControl::paceFrom(float lastCycle, float cycleDelta, float frequency, float nextFrequency) const {
+CyclePace AppControl::paceFrom(float lastCycle, float cycleDelta, float frequency,
+                               float nextFrequency) const {
     const UserSettings& s = *m_userSettings;
     float expected = s.mode() == Mode::Advanced ? s.InhDuration() + s.ExhDuration() : 60.0f / frequency;
     if (s.mode() == Mode::Yoga) expected += s.InhPauseDuration() + s.ExhPauseDuration();

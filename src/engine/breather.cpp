@@ -94,8 +94,8 @@ struct PaceStep {
     bool sameAs(const PaceStep& o) const {
         // Bit for bit (a zero's sign, a NaN), since `std::bit_cast` is not in every library.
         const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-        return same(lastCycle, o.lastCycle) && same(cycleDelta, o.cycleDelta) && same(frequency, o.frequency) &&
-               same(nextFrequency, o.nextFrequency);
+        return same(lastCycle, o.lastCycle) && same(cycleDelta, o.cycleDelta) &&
+               same(frequency, o.frequency) && same(nextFrequency, o.nextFrequency);
     }
 };
 
@@ -127,10 +127,12 @@ void Breather::futureBoundaries(double until, std::vector<PhaseBoundary>& out) c
         if (inhale) {
             inhale = false;
         } else {
-            const PaceStep step{cycle, pace.cycleDelta, pace.frequency, m_appCtrl->frequencyAfter(t, pace.frequency)};
+            const PaceStep step{cycle, pace.cycleDelta, pace.frequency,
+                                m_appCtrl->frequencyAfter(t, pace.frequency)};
             if (!last || !last->sameAs(step)) {
                 last = step;
-                last->pace = m_appCtrl->paceFrom(step.lastCycle, step.cycleDelta, step.frequency, step.nextFrequency);
+                last->pace =
+                    m_appCtrl->paceFrom(step.lastCycle, step.cycleDelta, step.frequency, step.nextFrequency);
             }
             pace = last->pace;
             cycle = 0.0f;
