@@ -77,7 +77,7 @@ void AudioManager::start() {
     m_machine.setUserSettings(m_userSettings);
     m_audioIsOn = m_userSettings->PlaySounds();
     if (auto clip = context().host.resources.loadAudio(endSessionClip)) {
-        m_sources[GuidanceMachine::END_SESSION]->setClip(clip);
+        showClip(GuidanceMachine::END_SESSION, clip);
         m_machine.takeEndSessionClip(clip);
     }
     if (m_audioSetsMgr == nullptr) return;
@@ -417,10 +417,13 @@ void AudioManager::replan() {
 void AudioManager::showClips() {
     for (int v = 0; v < GuidanceMachine::VOICES; ++v) {
         const auto& clip = m_machine.voice(v).clip;
-        if (m_sources[static_cast<std::size_t>(v)]->clip() != clip) {
-            m_sources[static_cast<std::size_t>(v)]->setClip(clip);
-        }
+        if (m_shownClips[static_cast<std::size_t>(v)] != clip.get()) showClip(v, clip);
     }
+}
+
+void AudioManager::showClip(int v, const std::shared_ptr<const AudioClip>& clip) {
+    m_shownClips[static_cast<std::size_t>(v)] = clip.get();
+    m_sources[static_cast<std::size_t>(v)]->setClip(clip);
 }
 
 namespace {

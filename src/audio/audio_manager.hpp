@@ -135,10 +135,14 @@ private:
     static double leastGap(const std::vector<GuidanceMachine::Command>& ahead, double t);
     static double volumeSlack(const std::vector<AudioCommand>& commands, std::size_t i, float volumeGap);
     void showClips();
+    void showClip(int v, const std::shared_ptr<const AudioClip>& clip);
     // Asks the host to have every clip of the current set ready before it is needed.
     void prepareCurrentSet() const;
 
     std::array<std::unique_ptr<AudioSource>, GuidanceMachine::VOICES> m_sources;
+    // The clip each source was handed last (a source changes its clip only when handed one), so
+    // that a frame need not ask the host's sources.
+    std::array<const AudioClip*, GuidanceMachine::VOICES> m_shownClips{};
     // What each source was last handed, from some time on.
     std::array<std::vector<AudioCommand>, GuidanceMachine::VOICES> m_planned;
     GuidanceMachine m_machine;

@@ -399,6 +399,23 @@ void AppControl::newCycleStarts() {
 }
 
 CyclePace AppControl::paceAfter(double at, float lastCycle, float cycleDelta, float frequency) const {
+    return paceFrom(lastCycle, cycleDelta, frequency, frequencyAfter(at, frequency));
+}
+
+float AppControl::frequencyAfter(double at, float frequency) const {
+    const UserSettings& s = *m_userSettings;
+    if (s.mode() != Mode::Target || frequency == s.TargetFrequency()) return frequency;
+    float f =
+        m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
+    if ((m_freqProgessRatio > 0.0f && f > s.TargetFrequency()) ||
+        (m_freqProgessRatio <= 0.0f && f < s.TargetFrequency())) {
+        f = s.TargetFrequency();
+    }
+    return f;
+}
+
+CyclePace AppControl::paceFrom(float lastCycle, float cycleDelta, float frequency,
+                               float nextFrequency) const {
     const UserSettings& s = *m_userSettings;
     float expected = s.mode() == Mode::Advanced ? s.InhDuration() + s.ExhDuration() : 60.0f / frequency;
     if (s.mode() == Mode::Yoga) expected += s.InhPauseDuration() + s.ExhPauseDuration();
@@ -407,16 +424,7 @@ CyclePace AppControl::paceAfter(double at, float lastCycle, float cycleDelta, fl
     // how much longer than expected this cycle ran. The next cycle is shortened by all of it
     // (each phase by half). A cycle that ran short only cancels lateness, never more.
     pace.cycleDelta = std::max(cycleDelta + lastCycle - expected, 0.0f);
-    pace.frequency = frequency;
-    if (s.mode() == Mode::Target && frequency != s.TargetFrequency()) {
-        float f =
-            m_startFrequencyForTarget + (static_cast<float>(at) - m_startTimeForTarget) * m_freqProgessRatio;
-        if ((m_freqProgessRatio > 0.0f && f > s.TargetFrequency()) ||
-            (m_freqProgessRatio <= 0.0f && f < s.TargetFrequency())) {
-            f = s.TargetFrequency();
-        }
-        pace.frequency = f;
-    }
+    pace.frequency = nextFrequency;
     const float ti = s.mode() == Mode::Advanced ? s.InhDuration() : nominalInhale(pace.frequency);
     const float te = s.mode() == Mode::Advanced ? s.ExhDuration() : nominalExhale(pace.frequency);
     pace.inhaleSpeed = 1.0f / correctedPhaseDuration(ti, pace.cycleDelta);

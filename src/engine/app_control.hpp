@@ -140,6 +140,11 @@ public:
     // The pace of a cycle that begins at `at`, after one of `lastCycle` seconds, from the
     // lateness `cycleDelta` and the frequency `frequency` of the cycle before.
     CyclePace paceAfter(double at, float lastCycle, float cycleDelta, float frequency) const;
+    // The two halves of paceAfter: the frequency a cycle that begins at `at` takes after one of
+    // `frequency` (the Target ramp's, else the same), and the pace from there, which depends on
+    // the time through that frequency only.
+    float frequencyAfter(double at, float frequency) const;
+    CyclePace paceFrom(float lastCycle, float cycleDelta, float frequency, float nextFrequency) const;
     // A cycle the breather began exactly on schedule, at a phase change of a long frame.
     void cycleBegan(const PhaseBoundary& boundary);
     float cycleElapsed() const { return m_cycleTotalElapsedTime; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "audio/audio_manager.hpp"
 #include "engine/app_control.hpp"
@@ -80,6 +81,26 @@ std::vector<PhaseBoundary> Breather::futureBoundaries(double until) const {
     return out;
 }
 
+namespace {
+
+// What a cycle's pace is made from along a walk of the phase changes to come, and the pace made.
+struct PaceStep {
+    float lastCycle;
+    float cycleDelta;
+    float frequency;
+    float nextFrequency;
+    CyclePace pace{};
+
+    bool sameAs(const PaceStep& o) const {
+        // Bit for bit (a zero's sign, a NaN), since `std::bit_cast` is not in every library.
+        const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        return same(lastCycle, o.lastCycle) && same(cycleDelta, o.cycleDelta) &&
+               same(frequency, o.frequency) && same(nextFrequency, o.nextFrequency);
+    }
+};
+
+}  // namespace
+
 void Breather::futureBoundaries(double until, std::vector<PhaseBoundary>& out) const {
     out.clear();
     if (m_appCtrl == nullptr || m_userSettings == nullptr) return;
@@ -97,13 +118,23 @@ void Breather::futureBoundaries(double until, std::vector<PhaseBoundary>& out) c
     bool inhale = m_inhale;
     CyclePace pace{m_appCtrl->cycleDelta(), m_userSettings->Frequency(), m_inhaleSpeed, m_exhaleSpeed};
     float cycle = m_appCtrl->cycleElapsed() + static_cast<float>(t - now);
+    // The rules are the same all along the walk, and the pace soon settles: a cycle like the one
+    // before (same length, lateness and frequencies, bit for bit) takes the pace it took.
+    std::optional<PaceStep> last;
     // Past the rhythm's fastest pace this many phases would be minutes: a bound, not a limit.
     constexpr std::size_t MAX_PHASES = 4096;
     while (t <= until && out.size() < MAX_PHASES) {
         if (inhale) {
             inhale = false;
         } else {
-            pace = m_appCtrl->paceAfter(t, cycle, pace.cycleDelta, pace.frequency);
+            const PaceStep step{cycle, pace.cycleDelta, pace.frequency,
+                                m_appCtrl->frequencyAfter(t, pace.frequency)};
+            if (!last || !last->sameAs(step)) {
+                last = step;
+                last->pace =
+                    m_appCtrl->paceFrom(step.lastCycle, step.cycleDelta, step.frequency, step.nextFrequency);
+            }
+            pace = last->pace;
             cycle = 0.0f;
             inhale = true;
         }

@@ -212,18 +212,30 @@ long long wholeSecondsOf(float secs) {
     return wholeMillisecondsOf(secs) / 1000;
 }
 
+namespace {
+// `value` (never negative) in decimal, with leading zeros up to `width` digits.
+void appendDigits(std::string& out, long long value, std::size_t width) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    const auto digits = static_cast<std::size_t>(end - buf);
+    if (digits < width) out.append(width - digits, '0');
+    out.append(buf, digits);
+}
+}  // namespace
+
+// Written digit by digit: the counter's text is made in every frame that counts.
 std::string secondsToMinSecString(float secs) {
     const long long total = wholeMillisecondsOf(secs);
     const long long hours = total / 3600000;
-    const long long minutes = (total / 60000) % 60;
-    const long long seconds = (total / 1000) % 60;
-    char buf[48];
+    std::string out;
     if (hours > 0) {
-        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", hours, minutes, seconds);
-    } else {
-        std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
+        appendDigits(out, hours, 1);
+        out += ':';
     }
-    return buf;
+    appendDigits(out, (total / 60000) % 60, 2);
+    out += ':';
+    appendDigits(out, (total / 1000) % 60, 2);
+    return out;
 }
 
 bool parseFloat(const std::string& text, float& out) {

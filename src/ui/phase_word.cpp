@@ -27,7 +27,8 @@ void PhaseWord::update() {
     const TimerState state = m_app->timerState();
     const bool inSession = state == TimerState::Running || state == TimerState::Paused;
     // A label is rewritten only when its text changes: once per phase.
-    phaseText->setText(!inSession ? std::string() : breather->inhale() ? m_inhale : m_exhale);
+    static const std::string none;
+    phaseText->setText(!inSession ? none : breather->inhale() ? m_inhale : m_exhale);
 }
 
 void PhaseWord::showPhaseWord(bool show) {
