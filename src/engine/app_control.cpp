@@ -195,7 +195,7 @@ void AppControl::update() {
     if (m_timerState == TimerState::Running) {
         m_sessionTotalElapsedTime = clock - m_sessionStartTime + m_sessionPrevElapsedTime;
         m_cycleTotalElapsedTime += host.clock.frameTime();
-        if (host.clock.frameCount() % 3 == 0 && topHUDCtrl != nullptr) {
+        if (host.clock.frameCount() % COUNTER_REFRESH_FRAMES == 0 && topHUDCtrl != nullptr) {
             topHUDCtrl->update(m_sessionTotalElapsedTime);
         }
         if (!m_uiDimmed && dimAllowed() && clock - m_lastUIActionTime >= TIME_BEFORE_DIM) {
@@ -268,11 +268,26 @@ std::optional<float> AppControl::wakeTime() const {
         // The counter (and the bar's words) turn to the next second half a millisecond early:
         // it shows whole milliseconds.
         const float nextSecond = static_cast<float>(wholeSecondsOf(elapsed) + 1) - 0.0005f;
-        wake = std::min(wake, clock + (nextSecond - elapsed));
+        wake = std::min(wake, clock + counterWakeIn(nextSecond - elapsed));
     }
     if (!m_uiDimmed && dimAllowed()) wake = std::min(wake, m_lastUIActionTime + TIME_BEFORE_DIM);
     if (m_saveDueTime) wake = std::min(wake, *m_saveDueTime);
     return wake;
+}
+
+// The counter turns in the first frame that refreshes it once the turn is due. A host at rest
+// counts its frames a frame time apart, so the wake falls half a frame before that frame: the
+// host wakes for it, and not for the frames before it, which would refresh nothing. Frames are
+// taken as no longer than 1/60 s (the web host counts those it skipped 1/60 s apart): after a
+// long frame the wake may come early, never after the frame that shows the turn.
+float AppControl::counterWakeIn(float untilTurn) const {
+    constexpr float LONGEST_FRAME = 1.0f / 60.0f;
+    const Clock& clock = context().host.clock;
+    const float frame = std::min(clock.frameTime(), LONGEST_FRAME);
+    if (!(frame > 0.0f) || !(untilTurn > 0.0f)) return std::max(untilTurn, 0.0f);
+    long frames = std::max(1L, static_cast<long>(std::ceil(untilTurn / frame)));
+    while ((clock.frameCount() + frames) % COUNTER_REFRESH_FRAMES != 0) ++frames;
+    return (static_cast<float>(frames) - 0.5f) * frame;
 }
 
 void AppControl::completeSession(double end) {

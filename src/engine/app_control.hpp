@@ -43,6 +43,8 @@ public:
     static constexpr float TIME_BEFORE_DIM = 5.0f;
     // How much earlier than its motion's end a phase may end (seconds).
     static constexpr float PHASE_END_MARGIN = 0.002f;
+    // While a session runs, the counter is refreshed on every this many frames.
+    static constexpr long COUNTER_REFRESH_FRAMES = 3;
     static constexpr const char* VERSION_NUMBER = "Tobrel 3.2";
     static constexpr const char* USER_SETTINGS_FILE_NAME = "UserSettings.xml";
     // Launches before the first review request, and the period of the repeated request.
@@ -205,6 +207,8 @@ public:
     VoidEvent OnSessionCompleted;
 
 private:
+    // Seconds from now to the wake for a counter that may turn in `untilTurn` seconds.
+    float counterWakeIn(float untilTurn) const;
     // The session ended at `end` (by this frame).
     void completeSession(double end);
     bool sessionRestsUntilWake() const;

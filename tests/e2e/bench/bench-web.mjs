@@ -2,7 +2,8 @@
 // page that only moves one element by its transform from requestAnimationFrame, and a circle
 // of the breather's own size grown and shrunk by one CSS keyframe animation, which the
 // compositor plays alone), in the same run and interleaved: each round measures the floors, a
-// running session with its sound, the same with the sound off, the same with a heart-rate
+// running session with its sound, the same with the sound off (and once more, with the CSS
+// floor, over a window that opens once the session has settled), the same with a heart-rate
 // strap's figures on the main screen, and Tobrel at rest (loaded, nothing started). It prints
 // the medians
 // over the rounds: main-thread time and the CPU time of all Chromium processes per second
@@ -50,6 +51,7 @@ const FIRST_PAINT_LOADS = Number(process.env.FIRST_PAINT_LOADS ?? 4);
 const SCREEN_OFF_MINUTES = Number(process.env.SCREEN_OFF_MINUTES ?? 10);
 const SCREEN_OFF_BLOCKS = 4;
 const SCREEN_OFF_BLOCK_SECONDS = 20;
+const SETTLED_SECONDS = 10;
 const TRACE_SECONDS = 5;
 const DRAWN_SECONDS = 3;
 // The parts of all Chromium's CPU time printed beneath it (see cpuShare).
@@ -277,7 +279,7 @@ async function measure(
   browser,
   server,
   path,
-  { begin = async () => {}, seconds = RUN_SECONDS, trace = false, audio = false, initScripts = [] } = {},
+  { begin = async () => {}, settle = 1, seconds = RUN_SECONDS, trace = false, audio = false, initScripts = [] } = {},
 ) {
   const session = await newPhonePage(browser, server.origin, { initScripts });
   const tab = session.page;
@@ -295,7 +297,7 @@ async function measure(
   await tab.goto(server.url(path), { waitUntil: 'load' });
   const ready = await begin(tab);
   // Let the page settle (first frames, the service worker's copy) before the window.
-  await tab.waitForTimeout(1000);
+  await tab.waitForTimeout(settle * 1000);
   const m0 = await metrics(cdp);
   const c0 = chromiumCpuSeconds();
   const f0 = await tab.evaluate(() => window.__benchFrames);
@@ -384,6 +386,19 @@ async function startSilentSession(tab) {
   await appReady(tab);
   await tab.locator('[data-widget="audioSwitchButton"]').tap();
   await tab.locator('[data-widget="startBttn"]').tap();
+}
+
+// A session with the sound off, measured once it has settled: its controls dim 5 s after the
+// start and fade out in 1 s, and the window opens SETTLED_SECONDS after the start. In its first
+// seconds the counter shows, and turns once a second; from then on, in the default "breather
+// only" display, the page wakes once a phase. The floor is measured over the same window.
+async function startSettledSilentSession(tab) {
+  await startSilentSession(tab);
+  await tab.waitForTimeout(SETTLED_SECONDS * 1000);
+  const faded = await tab.evaluate(() =>
+    ['topHUD', 'hud'].every((name) => getComputedStyle(document.querySelector(`[data-widget="${name}"]`)).opacity === '0'),
+  );
+  if (!faded) throw new Error(`the controls have not faded out ${SETTLED_SECONDS} s after the start`);
 }
 
 // A session with a heart-rate strap connected (the browser tests' Web Bluetooth double, its
@@ -570,7 +585,7 @@ const appBytesSent = socketBytes(app);
 const floorServer = await startServer({ root: fileURLToPath(new URL('.', import.meta.url)) });
 const browser = await launchBrowser();
 try {
-  const runs = { floor: [], keyframes: [], session: [], silent: [], strap: [], rest: [], restAfter: [] };
+  const runs = { floor: [], keyframes: [], session: [], silent: [], keyframesSettled: [], silentSettled: [], strap: [], rest: [], restAfter: [] };
   const visits = { first: [], second: [] };
   const paints = { app: [], line: [] };
   const browserSession = await browser.newBrowserCDPSession();
@@ -588,6 +603,8 @@ try {
     const keyframes = await measure(browser, floorServer, '/keyframes.html');
     const session = await measure(browser, app, '/', { begin: startSession, trace, audio: true });
     const silent = await measure(browser, app, '/', { begin: startSilentSession });
+    const keyframesSettled = await measure(browser, floorServer, '/keyframes.html', { settle: SETTLED_SECONDS + 1 });
+    const silentSettled = await measure(browser, app, '/', { begin: startSettledSilentSession });
     const strap = await measure(browser, app, '/', { begin: startStrapSession, initScripts: [installStrap] });
     const rest = await measure(browser, app, '/', { begin: appReady, seconds: REST_SECONDS });
     const restAfter = await measure(browser, app, '/', { begin: afterSession, seconds: REST_SECONDS });
@@ -595,6 +612,8 @@ try {
     runs.keyframes.push(keyframes.result);
     runs.session.push(session.result);
     runs.silent.push(silent.result);
+    runs.keyframesSettled.push(keyframesSettled.result);
+    runs.silentSettled.push(silentSettled.result);
     runs.strap.push(strap.result);
     runs.rest.push(rest.result);
     runs.restAfter.push(restAfter.result);
@@ -606,6 +625,8 @@ try {
     const keyframes = medians(runs.keyframes);
     const session = medians(runs.session);
     const silent = medians(runs.silent);
+    const keyframesSettled = medians(runs.keyframesSettled);
+    const silentSettled = medians(runs.silentSettled);
     const strap = medians(runs.strap);
     const rest = medians(runs.rest);
     const restAfter = medians(runs.restAfter);
@@ -619,6 +640,8 @@ try {
         'CSS floor': keyframes,
         'Tobrel session': session,
         'sound off': silent,
+        'CSS floor, later': keyframesSettled,
+        'sound off, settled': silentSettled,
         'heart strap': strap,
         'Tobrel at rest': rest,
         'rest after a session': restAfter,
@@ -630,6 +653,10 @@ try {
     console.log(`\nsession / rAF floor: ${ratios(session, floor)}`);
     console.log(`session / CSS floor: ${ratios(session, keyframes)}`);
     console.log(`sound off / CSS floor: ${ratios(silent, keyframes)}`);
+    console.log(
+      `sound off, settled / CSS floor over the same window (from ${SETTLED_SECONDS + 1} s after the start, ` +
+        `the controls faded out): ${ratios(silentSettled, keyframesSettled)}`,
+    );
     console.log(`heart strap / sound on: ${ratios(strap, session)}`);
     console.log(`at rest: main thread ${rest['main thread (ms/s)'].toFixed(2)} ms/s`);
     console.log(

@@ -44,6 +44,8 @@ protected:
         launchFresh();
         m_everyLog = m_wakingLog = nlohmann::json::array();
         m_waking.reset();
+        m_slept = false;
+        m_wake.reset();
         m_wakingData = std::make_unique<sim::TempFolder>();
         sim::SimOptions o = options();
         o.dataFolder = m_wakingData->path();
@@ -67,34 +69,35 @@ protected:
     // it showed last must be what the other app shows, but along the motions.
     void run(double seconds, int lateFrames = 0) {
         const double end = every().host().clock.exactTime() + seconds - 1e-9;
-        bool slept = false;
         int late = 0;
-        nlohmann::json shown;
         for (int frame = 0; every().host().clock.exactTime() < end; ++frame) {
             every().frame();
             Scene& scene = waking().scene();
             // The clock of the next frame, as the simulated clock will read it.
             const auto next = static_cast<float>(waking().host().clock.exactTime() + waking().frameTime());
-            const auto wake = scene.nextWakeTime();
-            // A wake once due stays due (the frames run meanwhile may move the next one on).
-            if (late > 0 || (wake && *wake <= next)) ++late;
-            if (scene.hasWork() || late > lateFrames || m_eventAsksForAFrame) {
+            // As the web host: the last frame it showed says whether it needs the next one, or
+            // else when to wake; it sleeps until then (the frames it runs unshown meanwhile tell
+            // it nothing).
+            if (!m_slept) m_wake = scene.nextWakeTime();
+            if (late > 0 || (m_wake && *m_wake <= next)) ++late;
+            if ((!m_slept && scene.hasWork()) || late > lateFrames || m_eventAsksForAFrame) {
                 waking().frame();
-                if (slept) compare();
-                slept = false;
+                ++m_shownFrames;
+                if (m_slept) compare();
+                m_slept = false;
                 late = 0;
                 m_eventAsksForAFrame = false;
                 continue;
             }
-            if (!slept) shown = withoutMotions(waking());
-            slept = true;
+            if (!m_slept) m_shown = withoutMotions(waking());
+            m_slept = true;
             if (scene.countsTimeAtRest()) {
                 waking().frame();  // unshown: run at the next wake
             } else {
                 waking().host().clock.skipFrame(waking().frameTime());
             }
             if (frame % 30 == 0 && late == 0) {
-                const auto diff = differences(withoutMotions(every()), shown);
+                const auto diff = differences(withoutMotions(every()), m_shown);
                 ASSERT_TRUE(diff.empty())
                     << "asleep at " << every().host().clock.time() << ": " << diff.front();
             }
@@ -108,6 +111,8 @@ protected:
     }
 
     int wakes() const { return m_wakes; }
+    // The frames the waking app has run and shown, those run after a rest included.
+    int shownFrames() const { return m_shownFrames; }
 
     // Every path, with the app's whole log so far (its data folder's own name left out).
     nlohmann::json state(sim::SimApp& app) {
@@ -163,7 +168,13 @@ private:
     nlohmann::json m_everyLog = nlohmann::json::array();
     nlohmann::json m_wakingLog = nlohmann::json::array();
     int m_wakes = 0;
+    int m_shownFrames = 0;
     bool m_eventAsksForAFrame = false;
+    // The waking app's rest, from one run to the next: whether it sleeps, until when, and what
+    // it showed last.
+    bool m_slept = false;
+    std::optional<float> m_wake;
+    nlohmann::json m_shown;
 };
 
 // A press as a user makes it: a dimmed interface wakes at the first, which does nothing else.
@@ -220,6 +231,30 @@ TEST_F(WakeSteppingTest, ASessionStepsAlikeAtEveryWake) {
         EXPECT_GE(every().breather().PhaseCounter(), 4);
     }
     EXPECT_GT(wakes(), 9 * 8) << "several wakes a session";
+}
+
+// With the counter in sight, the host wakes once for each of its seconds, in the frame that
+// shows it (the counter is refreshed on every third frame, wherever the session's start fell
+// among them), and once a phase.
+TEST_F(WakeSteppingTest, AShownCounterWakesTheHostOnceASecond) {
+    for (int startFrame = 0; startFrame < 3; ++startFrame) {
+        SCOPED_TRACE(startFrame);
+        fresh();
+        both([](sim::SimApp& a) {
+            a.app().userSettings().setSessionUIDisplay(SessionUIBehavior::All);
+            a.app().settingsChanged();
+        });
+        run(1.0 + startFrame / 60.0);
+        both([](sim::SimApp& a) { a.tap("startBttn"); });
+        run(7.0);  // the start's fades and the dimming, which dims nothing here
+        const int before = shownFrames();
+        const int phasesBefore = every().breather().PhaseCounter();
+        run(20.0);
+        ASSERT_FALSE(HasFatalFailure());
+        const int phases = every().breather().PhaseCounter() - phasesBefore;
+        EXPECT_GE(phases, 3);
+        EXPECT_LE(shownFrames() - before, 20 + phases) << "a frame a second and one a phase";
+    }
 }
 
 // Pauses, swipes and keys, late wakes, long frames and the session's end, in one session.
