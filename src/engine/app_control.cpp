@@ -279,12 +279,14 @@ std::optional<float> AppControl::wakeTime() const {
 // counts its frames a frame time apart, so the wake falls half a frame before that frame: the
 // host wakes for it, and not for the frames before it, which would refresh nothing. Frames are
 // taken as no longer than 1/60 s (the web host counts those it skipped 1/60 s apart): after a
-// long frame the wake may come early, never after the frame that shows the turn.
+// long frame the wake may come early, never after the frame that shows the turn. A frame of
+// less than a millisecond (two frames on one moment) tells nothing of the next ones.
 float AppControl::counterWakeIn(float untilTurn) const {
     constexpr float LONGEST_FRAME = 1.0f / 60.0f;
+    constexpr float SHORTEST_FRAME = 0.001f;
     const Clock& clock = context().host.clock;
     const float frame = std::min(clock.frameTime(), LONGEST_FRAME);
-    if (!(frame > 0.0f) || !(untilTurn > 0.0f)) return std::max(untilTurn, 0.0f);
+    if (!(frame >= SHORTEST_FRAME) || !(untilTurn > 0.0f)) return std::max(untilTurn, 0.0f);
     long frames = std::max(1L, static_cast<long>(std::ceil(untilTurn / frame)));
     while ((clock.frameCount() + frames) % COUNTER_REFRESH_FRAMES != 0) ++frames;
     return (static_cast<float>(frames) - 0.5f) * frame;
