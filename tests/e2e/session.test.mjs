@@ -99,6 +99,49 @@ test('a running session hands the rest of the phase and of the bar to the page a
   assert.deepEqual(await handedOver(app, '[data-widget="progressBar"] .fill'), []);
 });
 
+// The fill's own scale, as its transform was last written.
+function fillWritten(app) {
+  return app.page.evaluate(() => {
+    const fill = document.querySelector('[data-widget="progressBar"] .fill');
+    return Number(/scaleX\(([^)]*)\)/.exec(fill.style.transform)?.[1] ?? NaN);
+  });
+}
+
+test('while their motions play the breather and the bar are not restyled, and a pause shows where they were', async () => {
+  const app = await suite.open();
+  await app.tap('startBttn');
+  await app.advance(500);
+  await app.page.evaluate(() => {
+    window.restyled = [];
+    const observer = new MutationObserver((records) => {
+      for (const record of records) window.restyled.push(record.target.dataset.widget ?? record.target.className);
+    });
+    for (const selector of ['[data-widget="breather"]', '[data-widget="progressBar"] .fill']) {
+      observer.observe(document.querySelector(selector), { attributes: true, attributeFilter: ['style'] });
+    }
+    window.restyledObserver = observer;
+  });
+  // The counter turns each second meanwhile, and the core runs a frame each time.
+  await app.advance(3600);
+  assert.equal(await app.text('counterText'), '00:04');
+  const shown = await app.breather();
+  const restyled = await app.page.evaluate(() => {
+    window.restyledObserver.takeRecords();
+    return window.restyled;
+  });
+  assert.deepEqual(restyled, [], 'the motions show: nothing else is written to the breather or the fill');
+
+  // The pause ends the motions: what shows is the frames' own transform, where the motions had
+  // got to (within the frame the press takes), not where they started.
+  await app.tap('startBttn');
+  assert.deepEqual(await handedOver(app, '[data-widget="breather"]'), []);
+  const paused = await app.breather();
+  const range = (await app.scaleOf('breatherMax')) - (await app.scaleOf('breatherMin'));
+  assert.ok(Math.abs(paused.scale - shown.scale) < 0.01 * range, `${paused.scale} after ${shown.scale}`);
+  const fill = await fillWritten(app);
+  assert.ok(Math.abs(fill - 4 / 300) < 0.002, `the fill stands at 4 s of 300: ${fill}`);
+});
+
 test('stop resets the counter and brings the breather back to its smallest size', async () => {
   const app = await suite.open();
   const smallest = await snapshot(app);

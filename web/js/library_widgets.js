@@ -7,7 +7,8 @@
 // display bar moves its fill by a transform when the fill moves by a device pixel, with
 // aria-valuenow once a whole value. A motion the core hands over (how a node's scale, a
 // bar's value or a group's opacity goes on while the core's frames are skipped) plays as an
-// animation of that transform or opacity. Control events go back to the core by widget number.
+// animation of that transform or opacity; the node's or the bar's own transform is written
+// again when its motion ends. Control events go back to the core by widget number.
 // A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
 // "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
 // browser's back (a phone's back gesture, see library_history.js), presses its data-escape
@@ -295,9 +296,11 @@ mergeInto(LibraryManager.library, {
       return range > 0 ? Math.min(1, Math.max(0, (value - c.min) / range)) : 0;
     },
 
-    // While a motion plays its animation shows, over the frame's own transform.
+    // While a motion plays its animation shows, not the element's own transform: that is
+    // written when no motion plays (written under the animation it would only restyle the
+    // element at each of the core's wakes). The motion's end writes it.
     applyNode: function (el, c) {
-      el.style.transform = TobrelWidgets.nodeTransform(c, c.scale);
+      if (!c.moving) el.style.transform = TobrelWidgets.nodeTransform(c, c.scale);
     },
 
     applyBar: function (el, c) {
@@ -305,7 +308,7 @@ mergeInto(LibraryManager.library, {
       if (!c.width) c.width = el.clientWidth * (window.devicePixelRatio || 1);
       var end = fraction === 0 || fraction === 1;
       var moved = c.rangeChanged || (end && fraction !== c.fraction) || Math.abs(fraction - c.fraction) * c.width >= 1;
-      if (moved) {
+      if (moved && !c.moving) {
         c.fraction = fraction;
         c.fill.style.transform = 'scaleX(' + fraction + ')';
       }
@@ -331,9 +334,17 @@ mergeInto(LibraryManager.library, {
       var playing = TobrelWidgets.animations[widget] || (TobrelWidgets.animations[widget] = {});
       if (playing[property]) playing[property].cancel();
       playing[property] = null;
-      if (values.length === 0) return;
       var c = TobrelWidgets.composed[widget];
       var kind = TobrelWidgets.kinds[widget];
+      if (property !== 'alpha' && c) {
+        c.moving = values.length > 0;
+        // The frame's own transform shows again: as the frames wrote it last.
+        if (!c.moving) {
+          if (kind === 'node') TobrelWidgets.applyNode(el, c);
+          else TobrelWidgets.applyBar(el, c);
+        }
+      }
+      if (values.length === 0) return;
       var target = el;
       var keyframe;
       if (property === 'alpha') {
@@ -374,10 +385,12 @@ mergeInto(LibraryManager.library, {
         return place(value) + ' ' + ((i / (values.length - 1)) * duration * 100) / length + '%';
       });
       points.push(place(values[values.length - 1]) + ' 100%');
+      // Before its start (a frame drawn a little before the page time it starts at) it shows
+      // its first value: the element's own transform, not written while it plays, never shows.
       var animation = target.animate([keyframe(first), keyframe(farthest)], {
         duration: length,
         easing: 'linear(' + points.join(', ') + ')',
-        fill: 'forwards',
+        fill: 'both',
       });
       // The document's timeline counts from the same origin as performance.now().
       animation.startTime = start;

@@ -134,8 +134,8 @@ export class TobrelApp {
     return this.page.evaluate(() => document.activeElement?.closest('[data-widget]')?.dataset.widget);
   }
 
-  // The scale the core gave the breather (its transform's scale times its designed size),
-  // and the size it is drawn at by the page's clock. The animations the core hands the page
+  // The breather's scale as it shows (its transform's scale times its designed size), and
+  // the size it is drawn at, by the page's clock. The animations the core hands the page
   // start at page times but play on the document's timeline, which runs in real time while the
   // test holds the page's clock: for the reading they are put at the page's moment, then back.
   async breather() {
@@ -144,13 +144,9 @@ export class TobrelApp {
       const played = animations.map((a) => a.currentTime);
       for (const a of animations) a.currentTime = performance.now() - a.startTime;
       const width = el.getBoundingClientRect().width;
+      const shown = new DOMMatrixReadOnly(getComputedStyle(el).transform).a;
       animations.forEach((a, i) => (a.currentTime = played[i]));
-      return {
-        scale:
-          Math.round(Number(/scale\(([^)]*)\)/.exec(el.style.transform)?.[1]) * Number(el.dataset.scaleBase) * 100) /
-          100,
-        width,
-      };
+      return { scale: Math.round(shown * Number(el.dataset.scaleBase) * 100) / 100, width };
     });
   }
 
