@@ -60,7 +60,10 @@ std::string languageOf(const std::string& languageTag) {
 }
 
 PlatformKind WebSystem::platform() const {
-    return platformOf(jsText(tobrel_js_system_user_agent), tobrel_js_system_max_touch_points());
+    if (!m_platform) {
+        m_platform = platformOf(jsText(tobrel_js_system_user_agent), tobrel_js_system_max_touch_points());
+    }
+    return *m_platform;
 }
 
 std::string WebSystem::systemLanguage() const {

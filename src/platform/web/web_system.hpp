@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/log.hpp"
 #include "platform/system.hpp"
@@ -47,6 +48,8 @@ public:
 
 private:
     Log& m_log;
+    // The browser does not change while the page lives: asked once (each vibration cue asks).
+    mutable std::optional<PlatformKind> m_platform;
     std::map<int, std::function<void(ShareOutcome)>> m_pendingShares;
     int m_nextShare = 1;
     std::map<int, std::function<void(ExportOutcome)>> m_pendingExports;
