@@ -303,6 +303,13 @@ mergeInto(LibraryManager.library, {
       if (!c.moving) el.style.transform = TobrelWidgets.nodeTransform(c, c.scale);
     },
 
+    applyComposed: function (widget) {
+      var c = TobrelWidgets.composed[widget];
+      var el = TobrelWidgets.elements[widget];
+      if (TobrelWidgets.kinds[widget] === 'node') TobrelWidgets.applyNode(el, c);
+      else TobrelWidgets.applyBar(el, c);
+    },
+
     applyBar: function (el, c) {
       var fraction = TobrelWidgets.barFraction(c, c.value);
       if (!c.width) c.width = el.clientWidth * (window.devicePixelRatio || 1);
@@ -338,11 +345,8 @@ mergeInto(LibraryManager.library, {
       var kind = TobrelWidgets.kinds[widget];
       if (property !== 'alpha' && c) {
         c.moving = values.length > 0;
-        // The frame's own transform shows again: as the frames wrote it last.
-        if (!c.moving) {
-          if (kind === 'node') TobrelWidgets.applyNode(el, c);
-          else TobrelWidgets.applyBar(el, c);
-        }
+        // The element's own transform shows again: as the frames composed it last.
+        if (!c.moving) TobrelWidgets.applyComposed(widget);
       }
       if (values.length === 0) return;
       var target = el;
@@ -594,12 +598,8 @@ mergeInto(LibraryManager.library, {
     var dirty = TobrelWidgets.dirty;
     TobrelWidgets.dirty = [];
     for (var i = 0; i < dirty.length; i++) {
-      var widget = dirty[i];
-      var c = TobrelWidgets.composed[widget];
-      c.dirty = false;
-      var el = TobrelWidgets.elements[widget];
-      if (TobrelWidgets.kinds[widget] === 'node') TobrelWidgets.applyNode(el, c);
-      else TobrelWidgets.applyBar(el, c);
+      TobrelWidgets.composed[dirty[i]].dirty = false;
+      TobrelWidgets.applyComposed(dirty[i]);
     }
     if (TobrelWidgets.dialogsChanged) {
       TobrelWidgets.dialogsChanged = false;
