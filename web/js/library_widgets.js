@@ -344,9 +344,11 @@ mergeInto(LibraryManager.library, {
       var c = TobrelWidgets.composed[widget];
       var kind = TobrelWidgets.kinds[widget];
       if (property !== 'alpha' && c) {
+        var ended = c.moving && values.length === 0;
         c.moving = values.length > 0;
-        // The element's own transform shows again: as the frames composed it last.
-        if (!c.moving) TobrelWidgets.applyComposed(widget);
+        // The element's own transform shows again: as the frames composed it last. Without a
+        // motion before, the frames wrote it already.
+        if (ended) TobrelWidgets.applyComposed(widget);
       }
       if (values.length === 0) return;
       var target = el;
