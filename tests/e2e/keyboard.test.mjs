@@ -163,6 +163,19 @@ test('Escape folds the mode selector', async () => {
   assert.equal(await inert(app, 'yogaModeButton'), true);
 });
 
+test('Escape on an unfolded mode gives the focus to the mode button that stays', async () => {
+  const app = await suite.open();
+  await tabTo(app, 'normalModeButton');
+  await press(app, 'Enter');
+  await app.advance(400);
+  await press(app, 'Tab');
+  assert.equal(await focused(app), 'targetModeButton');
+  await press(app, 'Escape');
+  await app.advance(400);
+  assert.equal(await inert(app, 'targetModeButton'), true);
+  assert.equal(await focused(app), 'normalModeButton');
+});
+
 // Every control the Tab key reaches, in order: its name, and whether it can be seen there
 // (drawn, not transparent, not of zero size, inside the screen) when it has the focus.
 async function tabStops(app) {

@@ -17,7 +17,8 @@
 // it when it is data-escape itself; when it goes, the focus goes to the control its
 // data-focus-after names, else back where it was. A group marked data-inert-when-off leaves
 // the keyboard's and the reader's way while it is not interactable (a dimmed bar), and gives
-// the focus back when it is again; one marked data-untabbable-when-off (the toast, a live
+// the focus back when it is again; within a set marked data-keeps-focus (the mode selector), one
+// that goes off holding the focus hands it to the set's control in sight; one marked data-untabbable-when-off (the toast, a live
 // region) only takes its buttons out of the Tab order. A scroll view (data-scroll) reports its heights to the
 // core and takes the content offset the core gives it.
 mergeInto(LibraryManager.library, {
@@ -36,6 +37,7 @@ mergeInto(LibraryManager.library, {
     focusBefore: [], // focus to give back, one per open text panel
     focusAfterFrame: null, // the control that takes the focus once the frame is written
     MOTION_HOLD: 60000, // ms a motion's animation holds its last value past the motion's end
+    FOCUSABLE: 'button, input, select, [tabindex]',
 
     // The scroll offset the core gives is the content's offset from the view's bottom edge, y up,
     // by the heights it was told last: a text laid out since, whose heights the page's rendering
@@ -77,15 +79,18 @@ mergeInto(LibraryManager.library, {
         if (!top && back && back.isConnected && !back.disabled) back.focus();
       }
       if (top && !top.contains(document.activeElement)) {
-        // The first button in sight: the settings panel's pages beside the one in front are not.
-        var start =
-          top.querySelector('[data-scroll]') ||
-          Array.prototype.find.call(top.querySelectorAll('button:not(:disabled)'), function (button) {
-            return button.checkVisibility({ visibilityProperty: true });
-          });
+        var start = top.querySelector('[data-scroll]') || TobrelWidgets.firstInSight(top);
         if (start) start.focus({ preventScroll: true, focusVisible: keyboard });
       }
       TobrelHistory.follow(open.length);
+    },
+
+    // The first usable button in sight within `el`: the settings panel's pages beside the one in
+    // front are not, nor the folded modes.
+    firstInSight: function (el) {
+      return Array.prototype.find.call(el.querySelectorAll('button:not(:disabled)'), function (button) {
+        return !button.closest('[inert]') && button.checkVisibility({ visibilityProperty: true });
+      });
     },
 
     isDialog: function (el) {
@@ -260,6 +265,10 @@ mergeInto(LibraryManager.library, {
     inertGroup: function (el, inert) {
       if (inert && el.contains(document.activeElement) && !el.closest('.panel, [data-dialog]')) {
         el.tobrelFocus = document.activeElement;
+        // One of a set of groups of which one stays usable (the mode selector folding while an
+        // unfolded mode has the focus): the focus goes to the one that stays.
+        var set = el.parentElement.closest('[data-keeps-focus]');
+        if (set) TobrelWidgets.focusAfterFrame = set;
       }
       el.inert = inert;
       if (!inert && el.tobrelFocus) {
@@ -268,10 +277,12 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // After the frame's writes, when what it names may have become usable in the same frame.
+    // After the frame's writes, when what it names may have become usable in the same frame. A
+    // control takes the focus; a part of the page that is no control, its first control in sight.
     focusAfter: function () {
       var el = TobrelWidgets.focusAfterFrame;
       TobrelWidgets.focusAfterFrame = null;
+      if (el && !el.matches(TobrelWidgets.FOCUSABLE)) el = TobrelWidgets.firstInSight(el);
       if (el && el.isConnected && !el.disabled && !el.closest('[inert]')) el.focus();
     },
 
