@@ -176,6 +176,25 @@ test('Escape on an unfolded mode gives the focus to the mode button that stays',
   assert.equal(await focused(app), 'normalModeButton');
 });
 
+test('a settings page opened from the keyboard takes the focus, and its back control gives it to what opened it', async () => {
+  const app = await suite.open();
+  await tabTo(app, 'settingsButton');
+  await press(app, 'Enter');
+  for (const [opener, back] of [
+    ['audioButton', 'audioBackButton'],
+    ['displayButton', 'displayBackButton'],
+    ['vibrationsButton', 'vibrationsBackButton'],
+  ]) {
+    await tabTo(app, opener);
+    await press(app, 'Enter');
+    await app.advance(500);
+    assert.equal(await focused(app), back, opener);
+    await press(app, 'Enter');
+    await app.advance(500);
+    assert.equal(await focused(app), opener, back);
+  }
+});
+
 // Every control the Tab key reaches, in order: its name, and whether it can be seen there
 // (drawn, not transparent, not of zero size, inside the screen) when it has the focus.
 async function tabStops(app) {

@@ -20,7 +20,8 @@
 // the focus back when it is again; within a set marked data-keeps-focus (the mode selector), one
 // that goes off holding the focus hands it to the set's control in sight; one marked data-untabbable-when-off (the toast, a live
 // region) only takes its buttons out of the Tab order. A scroll view (data-scroll) reports its heights to the
-// core and takes the content offset the core gives it.
+// core and takes the content offset the core gives it. A settings page that comes to the front
+// at the end of a slide takes the focus, which the page aside would hide.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets__deps: ['$TobrelHistory'],
   $TobrelWidgets: {
@@ -91,6 +92,25 @@ mergeInto(LibraryManager.library, {
       return Array.prototype.find.call(el.querySelectorAll('button:not(:disabled)'), function (button) {
         return !button.closest('[inert]') && button.checkVisibility({ visibilityProperty: true });
       });
+    },
+
+    // A settings page leaves the front (its x away from 0) holding the focus or comes to it at
+    // the end of a slide: the page aside hides what it holds, so the page in front takes the
+    // focus, back on the control that had it there before (the one that opened the page that
+    // is leaving), else on its first control in sight (its back button).
+    pageMoved: function (el, x) {
+      var front = x === 0;
+      if (el.tobrelFront === front) return;
+      el.tobrelFront = front;
+      if (!front) {
+        if (el.contains(document.activeElement)) el.tobrelFocus = document.activeElement;
+        return;
+      }
+      var dialog = el.closest('[data-dialog]');
+      if (dialog && dialog.getAttribute('data-trigger') === 'Open' && !el.contains(document.activeElement)) {
+        TobrelWidgets.focusAfterFrame = el.tobrelFocus || el;
+      }
+      el.tobrelFocus = null;
     },
 
     isDialog: function (el) {
@@ -523,6 +543,7 @@ mergeInto(LibraryManager.library, {
           if (el.hasAttribute('data-scroll')) TobrelWidgets.scrollTo(el, value);
           break;
         default:
+          if (property === 'x' && el.classList.contains('page')) TobrelWidgets.pageMoved(el, value);
           // Positions, scales, scroll and layout offsets: custom properties for the style sheet.
           el.style.setProperty('--' + property, String(value));
       }
