@@ -10,6 +10,7 @@
 #include "platform/toolkit/controls.hpp"
 #include "text/gui_text_localize.hpp"
 #include "text/lang.hpp"
+#include "text/text_format.hpp"
 
 namespace tobrel {
 
@@ -42,13 +43,9 @@ void VibrationPanelController::start() {
 
     const Vibrator* vibrator = Singleton<Vibrator>::instance(context());
     if (vibrator != nullptr && vibrator->platformSupportsVibrationDuration()) {
-        const std::pair<Label*, int> texts[] = {
-            {inhaleDurationText, m_userSettings->VibrateDurationEndInhale},
-            {exhaleDurationText, m_userSettings->VibrateDurationEndExhale},
-            {endSessionDurationText, m_userSettings->VibrateDurationEndSession}};
-        for (const auto& [label, duration] : texts) {
-            if (label != nullptr) label->setText(msString(duration));
-        }
+        showLength(inhaleDurationText, inhaleSlider, m_userSettings->VibrateDurationEndInhale);
+        showLength(exhaleDurationText, exhaleSlider, m_userSettings->VibrateDurationEndExhale);
+        showLength(endSessionDurationText, endSessionSlider, m_userSettings->VibrateDurationEndSession);
         // The sliders' handlers store what the slider shows: the stored length, rounded down to
         // a step, is written back only by a user's move.
         const std::pair<Slider*, int> sliders[] = {
@@ -102,23 +99,19 @@ int VibrationPanelController::sliderMilliseconds(float value) {
 void VibrationPanelController::onInhaleDurationChanged(float value) {
     if (m_userSettings == nullptr) return;
     m_userSettings->VibrateDurationEndInhale = sliderMilliseconds(value);
-    if (inhaleDurationText != nullptr)
-        inhaleDurationText->setText(msString(m_userSettings->VibrateDurationEndInhale));
+    showLength(inhaleDurationText, inhaleSlider, m_userSettings->VibrateDurationEndInhale);
 }
 
 void VibrationPanelController::onExhaleDurationChanged(float value) {
     if (m_userSettings == nullptr) return;
     m_userSettings->VibrateDurationEndExhale = sliderMilliseconds(value);
-    if (exhaleDurationText != nullptr)
-        exhaleDurationText->setText(msString(m_userSettings->VibrateDurationEndExhale));
+    showLength(exhaleDurationText, exhaleSlider, m_userSettings->VibrateDurationEndExhale);
 }
 
 void VibrationPanelController::onEndSessionDurationChanged(float value) {
     if (m_userSettings == nullptr) return;
     m_userSettings->VibrateDurationEndSession = sliderMilliseconds(value);
-    if (endSessionDurationText != nullptr) {
-        endSessionDurationText->setText(msString(m_userSettings->VibrateDurationEndSession));
-    }
+    showLength(endSessionDurationText, endSessionSlider, m_userSettings->VibrateDurationEndSession);
 }
 
 void VibrationPanelController::toggleVibrateEndPhase(bool isOn) {
@@ -131,6 +124,15 @@ void VibrationPanelController::toggleVibrateEndSession(bool isOn) {
 
 std::string VibrationPanelController::msString(int duration) {
     return std::to_string(duration) + " ms";
+}
+
+void VibrationPanelController::showLength(Label* text, Slider* slider, int duration) const {
+    if (text != nullptr) text->setText(msString(duration));
+    const Lang* lang = Singleton<Lang>::instance(context());
+    if (slider != nullptr && lang != nullptr) {
+        slider->setAccessibleValue(
+            fillPlaceholder(lang->getString("a11y_milliseconds"), 0, std::to_string(duration)));
+    }
 }
 
 }  // namespace tobrel

@@ -52,6 +52,8 @@ public:
 private:
     // A slider's value as a whole number of steps, toward zero, in milliseconds.
     static int sliderMilliseconds(float value);
+    // A length shown by its text, and said in words as its slider's value.
+    void showLength(Label* text, Slider* slider, int duration) const;
 
     UserSettings* m_userSettings = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/singleton.hpp"
 #include "platform/toolkit/controls.hpp"
 #include "text/lang.hpp"
+#include "text/text_format.hpp"
 #include "ui/bottom_hud_controller.hpp"
 #include "ui/ratio_settings_controller.hpp"
 
@@ -111,10 +112,20 @@ void SettingsPanelController::update() {
     if (m_userSettings == nullptr) return;
     updateRatioSlider();
     const int position = m_userSettings->RatioSliderPosition();
+    if (position == m_shownRatioPosition) return;
+    m_shownRatioPosition = position;
     const int exhale =
         position * Utilities::SLIDER_RATIO_PERCENT_INCREMENT + Utilities::SLIDER_RATIO_PERCENT_START;
-    if (expText != nullptr) expText->setText(std::to_string(exhale) + "%");
-    if (inspText != nullptr) inspText->setText(std::to_string(100 - exhale) + "%");
+    const std::string exhaleShare = std::to_string(exhale) + "%";
+    const std::string inhaleShare = std::to_string(100 - exhale) + "%";
+    if (expText != nullptr) expText->setText(exhaleShare);
+    if (inspText != nullptr) inspText->setText(inhaleShare);
+    // A reader says the shares as the page shows them, not the slider's step.
+    const Lang* lang = Singleton<Lang>::instance(context());
+    if (lang != nullptr && ratioSettingsCtrl != nullptr && ratioSettingsCtrl->slider != nullptr) {
+        const std::string words = fillPlaceholder(lang->getString("a11y_ratio_value"), 0, inhaleShare);
+        ratioSettingsCtrl->slider->setAccessibleValue(fillPlaceholder(words, 1, exhaleShare));
+    }
 }
 
 void SettingsPanelController::updateRatioSlider() {

@@ -99,6 +99,8 @@ private:
     AudioManager* m_audioManager = nullptr;
     DisplayedOptions m_displayedOptions = DisplayedOptions::Main;
     bool m_panelIsMoving = false;
+    // The ratio slider's position its percentages and spoken value show, -1 before the first.
+    int m_shownRatioPosition = -1;
 };
 
 }  // namespace tobrel

@@ -61,6 +61,28 @@ TEST_F(VibrationPanelTest, ASliderStepIsTwentyFiveMillisecondsCutTowardZero) {
     EXPECT_NE(file.find("<VibrateDurationEndSession>500</VibrateDurationEndSession>"), std::string::npos);
 }
 
+TEST_F(VibrationPanelTest, EachLengthSliderSaysItsLengthInTheInterfaceLanguage) {
+    const auto spoken = [this](const char* slider) { return widget<Slider>(slider).accessibleValue(); };
+    launchOn(PlatformKind::Android, true);
+    openPage();
+    EXPECT_EQ(spoken("inhaleSlider"), "100 milliseconds");
+    EXPECT_EQ(spoken("exhaleSlider"), "200 milliseconds");
+    EXPECT_EQ(spoken("endSessionSlider"), "300 milliseconds");
+    sim().setSlider("inhaleSlider", 7.0f);
+    EXPECT_EQ(spoken("inhaleSlider"), "175 milliseconds");
+
+    // The next launch, in French, says the kept length.
+    sim::SimOptions o = options();
+    o.platform = PlatformKind::Android;
+    o.vibrator = true;
+    o.language = "French";
+    launch(o);
+    openPage();
+    EXPECT_EQ(spoken("inhaleSlider"), "175 millisecondes");
+    sim().setSlider("endSessionSlider", 20.0f);
+    EXPECT_EQ(spoken("endSessionSlider"), "500 millisecondes");
+}
+
 TEST_F(VibrationPanelTest, ALengthOffTheGridKeepsItsTextAndShowsTheStepBelow) {
     launchOn(PlatformKind::Android, true);
     settings().VibrateDurationEndInhale = 110;

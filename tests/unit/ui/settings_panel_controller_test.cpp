@@ -89,6 +89,22 @@ TEST_F(SettingsPanelTest, RatioPercentagesFollowTheSlider) {
     }
 }
 
+TEST_F(SettingsPanelTest, TheRatioSliderSaysTheSharesItShowsNotItsStep) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"English", 8, "Inhale 50%, exhale 50%"},
+        {"English", 5, "Inhale 65%, exhale 35%"},
+        {"French", 16, "Inspiration 10%, expiration 90%"}};
+    for (const auto& [language, position, words] : cases) {
+        sim::SimOptions o = options();
+        o.language = language;
+        launch(o);
+        sim().tap("settingsButton");
+        sim().setSlider("ratioSlider", static_cast<float>(position));
+        sim().frame();
+        EXPECT_EQ(widget<Slider>("ratioSlider").accessibleValue(), words) << language << " " << position;
+    }
+}
+
 TEST_F(SettingsPanelTest, TheRatioGroupIsGreyAndInertInAdvancedModeOnly) {
     for (Mode mode : {Mode::Advanced, Mode::Normal, Mode::Target, Mode::Yoga}) {
         SCOPED_TRACE(modeName(mode));
