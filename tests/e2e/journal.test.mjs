@@ -186,6 +186,29 @@ test("another tab's sessions show on this tab's journal page", async () => {
   assert.match(await second.text('journalSession0'), /: 1 minute, Normal, 5\.5 a minute, stopped$/);
 });
 
+test('the question holds the keyboard over the page, and Escape gives the focus back to the delete control', async () => {
+  const app = await suite.open();
+  await practise(app, 61);
+  await app.widget('journalButton').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(400);
+  await app.widget('journalPanelRightBttn').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalQuestion'), true);
+  // Tab after Tab, the focus stays in the question (or leaves the page for the browser's own).
+  const reached = new Set();
+  for (let i = 0; i < 8; i++) {
+    await app.page.keyboard.press('Tab');
+    reached.add((await app.focusedWidget()) ?? 'outside the page');
+  }
+  assert.deepEqual([...reached].filter((name) => !name.startsWith('journalQuestion') && name !== 'outside the page'), []);
+  await app.page.keyboard.press('Escape');
+  await app.advance(400);
+  assert.equal(await app.panelOpen('journalPanel'), true);
+  assert.equal(await app.focusedWidget(), 'journalPanelRightBttn');
+});
+
 test('deleting asks first, in a dialog that Escape and the back gesture close before the page', async () => {
   const app = await suite.open();
   await practise(app, 61);

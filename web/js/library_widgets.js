@@ -73,11 +73,19 @@ mergeInto(LibraryManager.library, {
       // it until a key is pressed.
       var keyboard = !!document.activeElement && document.activeElement.matches(':focus-visible');
       Array.prototype.forEach.call(document.querySelectorAll('.screen > *'), function (el) {
-        if (!TobrelWidgets.isDialog(el) && !el.classList.contains('message-box')) el.inert = open.length > 0;
+        if (!TobrelWidgets.isDialog(el)) {
+          if (!el.classList.contains('message-box')) el.inert = open.length > 0;
+          return;
+        }
+        // An open dialog under another (the journal under its question) is out of reach too.
+        var below = el !== top && open.indexOf(el) >= 0;
+        if (below || el.tobrelBelow) el.inert = el.tobrelBelow = below;
       });
+      // A dialog that closes gives the focus back to what opened it, when that is in front again
+      // (the journal's delete control, under the question).
       while (TobrelWidgets.focusBefore.length > open.length) {
         var back = TobrelWidgets.focusBefore.pop();
-        if (!top && back && back.isConnected && !back.disabled) back.focus();
+        if ((!top || top.contains(back)) && back && back.isConnected && !back.disabled) back.focus();
       }
       if (top && !top.contains(document.activeElement)) {
         var start = top.querySelector('[data-scroll]') || TobrelWidgets.firstInSight(top);
