@@ -57,6 +57,30 @@ test('the help reads page by page, and Escape closes it back to its button', asy
   assert.ok((await app.text('infoPanelTitle')).startsWith('Help 4 of 4'));
 });
 
+test('Next to the last help page and Back to the first, from the keyboard, leave the focus in the help', async () => {
+  const app = await suite.open();
+  await app.widget('helpButton').focus();
+  await app.page.keyboard.press('Enter');
+  await app.advance(16);
+  await app.widget('infoPanelRightBttn').focus();
+  for (const page of [2, 3, 4]) {
+    await app.page.keyboard.press('Enter');
+    await app.advance(16);
+    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
+  }
+  // Next is off on the last page: the page's text has the focus, as when the help opened.
+  assert.equal(await app.widget('infoPanelRightBttn').isDisabled(), true);
+  assert.equal(await app.focusedWidget(), 'infoPanelScroll');
+  await app.widget('infoPanelLeftBttn').focus();
+  for (const page of [3, 2, 1]) {
+    await app.page.keyboard.press('Enter');
+    await app.advance(16);
+    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
+  }
+  assert.equal(await app.widget('infoPanelLeftBttn').isDisabled(), true);
+  assert.equal(await app.focusedWidget(), 'infoPanelScroll');
+});
+
 test("the browser's back (a phone's back gesture) closes a page, not the app", async () => {
   const app = await suite.open();
   const appUrl = app.page.url();

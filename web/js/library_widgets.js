@@ -310,6 +310,9 @@ mergeInto(LibraryManager.library, {
     focusAfter: function () {
       var el = TobrelWidgets.focusAfterFrame;
       TobrelWidgets.focusAfterFrame = null;
+      // Nothing in a dialog that closed in this frame.
+      var dialog = el && el.closest('.panel, [data-dialog]');
+      if (dialog && dialog.getAttribute('data-trigger') !== 'Open') return;
       if (el && !el.matches(TobrelWidgets.FOCUSABLE)) el = TobrelWidgets.firstInSight(el);
       if (el && el.isConnected && !el.disabled && !el.closest('[inert]')) el.focus();
     },
@@ -504,6 +507,10 @@ mergeInto(LibraryManager.library, {
           break;
         case 'interactable':
           if (kind === 'button' || kind === 'slider' || kind === 'toggle' || kind === 'dropdown') {
+            // A dialog's control that goes off with the focus (the help's Next on its last page)
+            // hands it to the dialog's text, as the dialog opened.
+            var dialog = !value && el === document.activeElement && el.closest('.panel, [data-dialog]');
+            if (dialog) TobrelWidgets.focusAfterFrame = dialog.querySelector('[data-scroll]') || dialog;
             el.disabled = !value;
             if (el.hasAttribute('data-modal')) TobrelWidgets.modal(el, value);
           } else {
