@@ -339,6 +339,9 @@ void AppControl::startButtonPressed() {
             if (m_timerState == TimerState::Stopped && journal != nullptr) journal->sessionStarted();
             m_timerState = TimerState::Running;
             m_sessionStartTime = clock;
+            // The ramp's line runs on the session's own time: the clock went on while the
+            // session waited to start or lay paused, and the line starts again from here.
+            updateTargetModeParams();
             showButton(stopBttn, false);
             showButton(shareBttn, false);
             setLockInteractable(true);

@@ -451,6 +451,50 @@ TEST_F(AppControlTest, ADescendingTargetRampStopsAtTheTarget) {
     EXPECT_EQ(settings().Frequency(), 5.0f);
 }
 
+// The ramp reaches the target when the elapsed time reaches the duration, whatever time
+// passed while the session had not started yet or lay paused.
+TEST_F(AppControlTest, TheTargetRampFollowsTheSessionsTimeNotTheTimeSpentWaiting) {
+    struct Case {
+        const char* what;
+        double waitBeforeStart;
+        double runBeforePause;
+        double pause;
+    };
+    for (const Case& c :
+         {Case{"a wait before the start", 120.0, 0.0, 0.0}, Case{"a pause in the ramp", 0.0, 60.0, 200.0}}) {
+        SCOPED_TRACE(c.what);
+        launchFresh();
+        settings().setMode(Mode::Target);
+        applySettings();
+        sim().advance(c.waitBeforeStart);
+        pressStart();
+        if (c.pause > 0.0) {
+            sim().advance(c.runBeforePause);
+            ASSERT_TRUE(press("startBttn"));
+            ASSERT_EQ(state(), TimerState::Paused);
+            sim().advance(c.pause);
+            ASSERT_TRUE(press("startBttn"));
+        }
+        // The line from where the frequency was to the target at 300 s of the session.
+        const float e0 = app().sessionTotalElapsedTime();
+        const float f0 = settings().Frequency();
+        int phases = breather().PhaseCounter();
+        int cycleEnds = 0;
+        framesUntil([&] {
+            if (breather().PhaseCounter() != phases) {
+                phases = breather().PhaseCounter();
+                if (phases % 2 == 0) {
+                    ++cycleEnds;
+                    const float e = app().sessionTotalElapsedTime();
+                    EXPECT_NEAR(settings().Frequency(), f0 + (6.0f - f0) * (e - e0) / (300.0f - e0), 0.005f)
+                        << "at " << e;
+                }
+            }
+            return cycleEnds == 3;
+        });
+    }
+}
+
 TEST_F(AppControlTest, OutsideTargetModeTheFrequencyStaysPut) {
     settings().setTargetFrequency(9.0f);
     applySettings();
