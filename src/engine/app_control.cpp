@@ -193,6 +193,7 @@ void AppControl::update() {
 
     // 4. The running session.
     if (m_timerState == TimerState::Running) {
+        const float elapsedBefore = m_sessionTotalElapsedTime;
         m_sessionTotalElapsedTime = clock - m_sessionStartTime + m_sessionPrevElapsedTime;
         m_cycleTotalElapsedTime += host.clock.frameTime();
         if (host.clock.frameCount() % COUNTER_REFRESH_FRAMES == 0 && topHUDCtrl != nullptr) {
@@ -203,6 +204,11 @@ void AppControl::update() {
             m_uiDimmed = true;
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
+            // The session ended at its length, however late the frame that saw it (a stall, a
+            // hidden page's held-back timers): that is the time it shows, keeps in the journal
+            // and, once lengthened, resumes from. A length cut below the time already run (another
+            // mode) ends it now.
+            m_sessionTotalElapsedTime = std::max(sessionLength(), elapsedBefore);
             // The phase changes due before the end come first, each on time: in the background
             // all of them; in the foreground the sound of one that fell within this last frame
             // (the shape stands still from the end on).
@@ -293,7 +299,6 @@ float AppControl::counterWakeIn(float untilTurn) const {
 }
 
 void AppControl::completeSession(double end) {
-    const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
     const UserSettings& s = *m_userSettings;
     if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver(end);
@@ -302,7 +307,7 @@ void AppControl::completeSession(double end) {
             vibrator->vibrateEndSession(s.VibrateDurationEndSession);
         }
     }
-    m_sessionPrevElapsedTime += clock - m_sessionStartTime;
+    m_sessionPrevElapsedTime = m_sessionTotalElapsedTime;
     if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(false);
     showButton(stopBttn, true);
     setLockInteractable(false);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "journal/journal.hpp"
 #include "support/sim_fixture.hpp"
 #include "ui/message_box.hpp"
 
@@ -99,6 +100,54 @@ TEST_F(AppControlTest, CompletesInTheFirstFrameWhoseElapsedTimeReachesTheDuratio
     EXPECT_EQ(sim().completedEvents(), 1);
     EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
     EXPECT_EQ(breather().position(), positionBefore);
+}
+
+// A frame that comes long after the session's end (the frame loop stalled, or a hidden page's
+// timers were held back while the sound guided the session) still ends it at its length.
+TEST_F(AppControlTest, ALateFrameEndsTheSessionAtItsLength) {
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "guided in the background" : "a stall in the foreground");
+        launchFresh();
+        settings().setDuration(60);
+        settings().setGuideWithScreenOff(true);
+        applySettings();
+        pressStart();
+        sim().advance(40.0);
+        sim().setBackground(inBackground);
+        sim().setFrameTime(45.0f);
+        sim().frame();
+        sim().setFrameTime(FRAME);
+        if (inBackground) sim().setBackground(false);
+        sim().frame();
+        ASSERT_EQ(state(), TimerState::Completed);
+        EXPECT_EQ(app().sessionTotalElapsedTime(), 60.0f);
+        EXPECT_EQ(widget<Label>("counterText").text(), "01:00");
+        ASSERT_EQ(app().journal->entries().size(), 1u);
+        EXPECT_EQ(app().journal->entries()[0].actualSeconds, 60);
+
+        // Lengthened, it goes on from where it ended.
+        flick(0.25f, 0.0f);
+        ASSERT_EQ(state(), TimerState::Paused);
+        pressStart();
+        sim().frame();
+        EXPECT_NEAR(app().sessionTotalElapsedTime(), 60.0f + FRAME, 1e-4f);
+    }
+}
+
+// A length cut below the time already run (leaving Target mode in its steady part) ends the
+// session at once, with the time it ran.
+TEST_F(AppControlTest, LeavingTargetModeInItsSteadyPartEndsTheSessionWithTheTimeItRan) {
+    settings().setMode(Mode::Target);
+    settings().setDuration(60);
+    applySettings();
+    pressStart();
+    sim().advance(90.0);
+    app().onModeChanged(Mode::Normal);
+    sim().frame();
+    ASSERT_EQ(state(), TimerState::Completed);
+    EXPECT_NEAR(app().sessionTotalElapsedTime(), 90.0f, 2 * FRAME);
+    ASSERT_EQ(app().journal->entries().size(), 1u);
+    EXPECT_EQ(app().journal->entries()[0].actualSeconds, 90);
 }
 
 TEST_F(AppControlTest, SessionLengthAddsTheSteadyDurationOnlyInTargetMode) {
