@@ -403,7 +403,8 @@ void AppControl::resetTimer() {
 
 void AppControl::newCycleStarts() {
     beginCycle(paceAfter(context().host.clock.time(), m_cycleTotalElapsedTime, m_cycleDelta,
-                         m_userSettings->Frequency()));
+                         m_userSettings->Frequency()),
+               m_sessionTotalElapsedTime, m_cycleTotalElapsedTime);
     if (m_userSettings->mode() == Mode::Target) m_settingsChanged = true;
     m_cycleTotalElapsedTime = 0.0f;
 }
@@ -442,11 +443,11 @@ CyclePace AppControl::paceFrom(float lastCycle, float cycleDelta, float frequenc
     return pace;
 }
 
-void AppControl::beginCycle(const CyclePace& pace) {
+void AppControl::beginCycle(const CyclePace& pace, float sessionTime, float lastCycle) {
     Host& host = context().host;
     m_cycleDelta = pace.cycleDelta;
-    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) + " ; Last cycle duration = " +
-                  formatGeneral(m_cycleTotalElapsedTime) + " ; Delta = " + formatGeneral(m_cycleDelta) +
+    host.log.info("Total time = " + formatGeneral(sessionTime) + " ; Last cycle duration = " +
+                  formatGeneral(lastCycle) + " ; Delta = " + formatGeneral(m_cycleDelta) +
                   " ; Last frame duration = " + formatGeneral(host.clock.frameTime()));
     if (m_userSettings->mode() == Mode::Target && m_userSettings->Frequency() != pace.frequency) {
         m_userSettings->setFrequency(pace.frequency);
@@ -456,8 +457,11 @@ void AppControl::beginCycle(const CyclePace& pace) {
 // On schedule the ramp goes on along its line: the frequency changes, the ramp stays.
 void AppControl::cycleBegan(const PhaseBoundary& boundary) {
     const float before = m_userSettings->Frequency();
-    beginCycle(boundary.pace);
-    m_cycleTotalElapsedTime = context().host.clock.time() - static_cast<float>(boundary.at);
+    // A frame may pass several cycle ends: each is told as it was when it came.
+    const float since = context().host.clock.time() - static_cast<float>(boundary.at);
+    beginCycle(boundary.pace, static_cast<float>(boundary.at) - m_sessionStartTime + m_sessionPrevElapsedTime,
+               m_cycleTotalElapsedTime - since);
+    m_cycleTotalElapsedTime = since;
     if (m_userSettings->Frequency() != before && freqDisplCtrl != nullptr) freqDisplCtrl->update();
 }
 

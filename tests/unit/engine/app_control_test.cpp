@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,31 @@ TEST_F(AppControlLatenessTest, TheCycleLineIsLoggedOncePerCycle) {
     const int cycles = breather().PhaseCounter() / 2;
     EXPECT_GE(cycles, 5);
     EXPECT_EQ(static_cast<int>(cycleLines().size()), cycles);
+}
+
+// A frame in the background may pass several cycle ends: each line tells its own cycle.
+TEST_F(AppControlTest, EachCycleEndPassedInOneLongFrameIsLoggedAsItCame) {
+    settings().setGuideWithScreenOff(true);
+    applySettings();
+    pressStart();
+    sim().advance(12.0);
+    const std::size_t before = cycleLines().size();
+    sim().setBackground(true);
+    sim().setFrameTime(40.0f);
+    sim().frame();
+    ASSERT_EQ(app().timerState(), TimerState::Running);
+    const std::vector<std::string> lines = cycleLines();
+    ASSERT_EQ(lines.size(), before + 3);
+    const float cycle = 60.0f / 5.5f;
+    for (std::size_t k = before; k < lines.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        float total = 0.0f;
+        float last = 0.0f;
+        ASSERT_EQ(std::sscanf(lines[k].c_str(), "Total time = %f ; Last cycle duration = %f", &total, &last),
+                  2);
+        EXPECT_NEAR(last, cycle, 2 * FRAME);
+        EXPECT_NEAR(total, cycle * static_cast<float>(k + 1), 2 * FRAME);
+    }
 }
 
 // The clock of every cycle end from now on, until `count` of them were seen.
