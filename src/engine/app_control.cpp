@@ -206,6 +206,7 @@ void AppControl::update() {
 
     // 4. The running session.
     if (m_timerState == TimerState::Running) {
+        const float elapsedBefore = m_sessionTotalElapsedTime;
         m_sessionTotalElapsedTime = clock - m_sessionStartTime + m_sessionPrevElapsedTime;
         m_cycleTotalElapsedTime += host.clock.frameTime();
         if (host.clock.frameCount() % COUNTER_REFRESH_FRAMES == 0 && topHUDCtrl != nullptr) {
@@ -216,6 +217,11 @@ void AppControl::update() {
             m_uiDimmed = true;
         }
         if (m_sessionTotalElapsedTime >= sessionLength()) {
+            // The session ended at its length, however late the frame that saw it (a stall, a
+            // hidden page's held-back timers): that is the time it shows, keeps in the journal
+            // and, once lengthened, resumes from. A length cut below the time already run (another
+            // mode) ends it now.
+            m_sessionTotalElapsedTime = std::max(sessionLength(), elapsedBefore);
             // The phase changes due before the end come first, each on time: in the background
             // all of them; in the foreground the sound of one that fell within this last frame
             // (the shape stands still from the end on).
@@ -306,7 +312,6 @@ float AppControl::counterWakeIn(float untilTurn) const {
 }
 
 void AppControl::completeSession(double end) {
-    const float clock = context().host.clock.time();
     m_timerState = TimerState::Completed;
     const UserSettings& s = *m_userSettings;
     if (s.PlaySounds() && m_audioMgr != nullptr) m_audioMgr->timerOver(end);
@@ -315,7 +320,7 @@ void AppControl::completeSession(double end) {
             vibrator->vibrateEndSession(s.VibrateDurationEndSession);
         }
     }
-    m_sessionPrevElapsedTime += clock - m_sessionStartTime;
+    m_sessionPrevElapsedTime = m_sessionTotalElapsedTime;
     if (startBttnCtrl != nullptr) startBttnCtrl->setInteractable(false);
     showButton(stopBttn, true);
     setLockInteractable(false);
@@ -352,6 +357,9 @@ void AppControl::startButtonPressed() {
             if (m_timerState == TimerState::Stopped && journal != nullptr) journal->sessionStarted();
             m_timerState = TimerState::Running;
             m_sessionStartTime = clock;
+            // The ramp's line runs on the session's own time: the clock went on while the
+            // session waited to start or lay paused, and the line starts again from here.
+            updateTargetModeParams();
             showButton(stopBttn, false);
             showButton(shareBttn, false);
             setLockInteractable(true);
@@ -408,7 +416,8 @@ void AppControl::resetTimer() {
 
 void AppControl::newCycleStarts() {
     beginCycle(paceAfter(context().host.clock.time(), m_cycleTotalElapsedTime, m_cycleDelta,
-                         m_userSettings->Frequency()));
+                         m_userSettings->Frequency()),
+               m_sessionTotalElapsedTime, m_cycleTotalElapsedTime);
     if (m_userSettings->mode() == Mode::Target) m_settingsChanged = true;
     m_cycleTotalElapsedTime = 0.0f;
 }
@@ -447,11 +456,11 @@ CyclePace AppControl::paceFrom(float lastCycle, float cycleDelta, float frequenc
     return pace;
 }
 
-void AppControl::beginCycle(const CyclePace& pace) {
+void AppControl::beginCycle(const CyclePace& pace, float sessionTime, float lastCycle) {
     Host& host = context().host;
     m_cycleDelta = pace.cycleDelta;
-    host.log.info("Total time = " + formatGeneral(m_sessionTotalElapsedTime) + " ; Last cycle duration = " +
-                  formatGeneral(m_cycleTotalElapsedTime) + " ; Delta = " + formatGeneral(m_cycleDelta) +
+    host.log.info("Total time = " + formatGeneral(sessionTime) + " ; Last cycle duration = " +
+                  formatGeneral(lastCycle) + " ; Delta = " + formatGeneral(m_cycleDelta) +
                   " ; Last frame duration = " + formatGeneral(host.clock.frameTime()));
     if (m_userSettings->mode() == Mode::Target && m_userSettings->Frequency() != pace.frequency) {
         m_userSettings->setFrequency(pace.frequency);
@@ -461,8 +470,11 @@ void AppControl::beginCycle(const CyclePace& pace) {
 // On schedule the ramp goes on along its line: the frequency changes, the ramp stays.
 void AppControl::cycleBegan(const PhaseBoundary& boundary) {
     const float before = m_userSettings->Frequency();
-    beginCycle(boundary.pace);
-    m_cycleTotalElapsedTime = context().host.clock.time() - static_cast<float>(boundary.at);
+    // A frame may pass several cycle ends: each is told as it was when it came.
+    const float since = context().host.clock.time() - static_cast<float>(boundary.at);
+    beginCycle(boundary.pace, static_cast<float>(boundary.at) - m_sessionStartTime + m_sessionPrevElapsedTime,
+               m_cycleTotalElapsedTime - since);
+    m_cycleTotalElapsedTime = since;
     if (m_userSettings->Frequency() != before && freqDisplCtrl != nullptr) freqDisplCtrl->update();
 }
 

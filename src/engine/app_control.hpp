@@ -229,8 +229,9 @@ private:
     float inhaleFraction() const;
     float nominalInhale(float frequency) const;
     float nominalExhale(float frequency) const;
-    // Takes on a new cycle's lateness and frequency, with the cycle's log line.
-    void beginCycle(const CyclePace& pace);
+    // Takes on a new cycle's lateness and frequency, with the log line of the cycle that ended
+    // (the session's time and the cycle's length at its end).
+    void beginCycle(const CyclePace& pace, float sessionTime, float lastCycle);
     // The phase changes due by `until` (before it, when `before`), passed exactly on time.
     void passDueBoundaries(double until, bool before, bool cues);
     // The sound of the phase changes due before `end`, the shape left as it is.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "journal/journal.hpp"
 #include "support/sim_fixture.hpp"
 #include "ui/message_box.hpp"
 
@@ -99,6 +101,54 @@ TEST_F(AppControlTest, CompletesInTheFirstFrameWhoseElapsedTimeReachesTheDuratio
     EXPECT_EQ(sim().completedEvents(), 1);
     EXPECT_EQ(app().sessionTotalElapsedTime(), elapsed);
     EXPECT_EQ(breather().position(), positionBefore);
+}
+
+// A frame that comes long after the session's end (the frame loop stalled, or a hidden page's
+// timers were held back while the sound guided the session) still ends it at its length.
+TEST_F(AppControlTest, ALateFrameEndsTheSessionAtItsLength) {
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "guided in the background" : "a stall in the foreground");
+        launchFresh();
+        settings().setDuration(60);
+        settings().setGuideWithScreenOff(true);
+        applySettings();
+        pressStart();
+        sim().advance(40.0);
+        sim().setBackground(inBackground);
+        sim().setFrameTime(45.0f);
+        sim().frame();
+        sim().setFrameTime(FRAME);
+        if (inBackground) sim().setBackground(false);
+        sim().frame();
+        ASSERT_EQ(state(), TimerState::Completed);
+        EXPECT_EQ(app().sessionTotalElapsedTime(), 60.0f);
+        EXPECT_EQ(widget<Label>("counterText").text(), "01:00");
+        ASSERT_EQ(app().journal->entries().size(), 1u);
+        EXPECT_EQ(app().journal->entries()[0].actualSeconds, 60);
+
+        // Lengthened, it goes on from where it ended.
+        flick(0.25f, 0.0f);
+        ASSERT_EQ(state(), TimerState::Paused);
+        pressStart();
+        sim().frame();
+        EXPECT_NEAR(app().sessionTotalElapsedTime(), 60.0f + FRAME, 1e-4f);
+    }
+}
+
+// A length cut below the time already run (leaving Target mode in its steady part) ends the
+// session at once, with the time it ran.
+TEST_F(AppControlTest, LeavingTargetModeInItsSteadyPartEndsTheSessionWithTheTimeItRan) {
+    settings().setMode(Mode::Target);
+    settings().setDuration(60);
+    applySettings();
+    pressStart();
+    sim().advance(90.0);
+    app().onModeChanged(Mode::Normal);
+    sim().frame();
+    ASSERT_EQ(state(), TimerState::Completed);
+    EXPECT_NEAR(app().sessionTotalElapsedTime(), 90.0f, 2 * FRAME);
+    ASSERT_EQ(app().journal->entries().size(), 1u);
+    EXPECT_EQ(app().journal->entries()[0].actualSeconds, 90);
 }
 
 TEST_F(AppControlTest, SessionLengthAddsTheSteadyDurationOnlyInTargetMode) {
@@ -334,6 +384,31 @@ TEST_F(AppControlLatenessTest, TheCycleLineIsLoggedOncePerCycle) {
     EXPECT_EQ(static_cast<int>(cycleLines().size()), cycles);
 }
 
+// A frame in the background may pass several cycle ends: each line tells its own cycle.
+TEST_F(AppControlTest, EachCycleEndPassedInOneLongFrameIsLoggedAsItCame) {
+    settings().setGuideWithScreenOff(true);
+    applySettings();
+    pressStart();
+    sim().advance(12.0);
+    const std::size_t before = cycleLines().size();
+    sim().setBackground(true);
+    sim().setFrameTime(40.0f);
+    sim().frame();
+    ASSERT_EQ(app().timerState(), TimerState::Running);
+    const std::vector<std::string> lines = cycleLines();
+    ASSERT_EQ(lines.size(), before + 3);
+    const float cycle = 60.0f / 5.5f;
+    for (std::size_t k = before; k < lines.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        float total = 0.0f;
+        float last = 0.0f;
+        ASSERT_EQ(std::sscanf(lines[k].c_str(), "Total time = %f ; Last cycle duration = %f", &total, &last),
+                  2);
+        EXPECT_NEAR(last, cycle, 2 * FRAME);
+        EXPECT_NEAR(total, cycle * static_cast<float>(k + 1), 2 * FRAME);
+    }
+}
+
 // The clock of every cycle end from now on, until `count` of them were seen.
 std::vector<double> AppControlTest::cycleEnds(std::size_t count) {
     std::vector<double> ends;
@@ -449,6 +524,50 @@ TEST_F(AppControlTest, ADescendingTargetRampStopsAtTheTarget) {
     });
     EXPECT_EQ(lowest, 5.0f);
     EXPECT_EQ(settings().Frequency(), 5.0f);
+}
+
+// The ramp reaches the target when the elapsed time reaches the duration, whatever time
+// passed while the session had not started yet or lay paused.
+TEST_F(AppControlTest, TheTargetRampFollowsTheSessionsTimeNotTheTimeSpentWaiting) {
+    struct Case {
+        const char* what;
+        double waitBeforeStart;
+        double runBeforePause;
+        double pause;
+    };
+    for (const Case& c :
+         {Case{"a wait before the start", 120.0, 0.0, 0.0}, Case{"a pause in the ramp", 0.0, 60.0, 200.0}}) {
+        SCOPED_TRACE(c.what);
+        launchFresh();
+        settings().setMode(Mode::Target);
+        applySettings();
+        sim().advance(c.waitBeforeStart);
+        pressStart();
+        if (c.pause > 0.0) {
+            sim().advance(c.runBeforePause);
+            ASSERT_TRUE(press("startBttn"));
+            ASSERT_EQ(state(), TimerState::Paused);
+            sim().advance(c.pause);
+            ASSERT_TRUE(press("startBttn"));
+        }
+        // The line from where the frequency was to the target at 300 s of the session.
+        const float e0 = app().sessionTotalElapsedTime();
+        const float f0 = settings().Frequency();
+        int phases = breather().PhaseCounter();
+        int cycleEnds = 0;
+        framesUntil([&] {
+            if (breather().PhaseCounter() != phases) {
+                phases = breather().PhaseCounter();
+                if (phases % 2 == 0) {
+                    ++cycleEnds;
+                    const float e = app().sessionTotalElapsedTime();
+                    EXPECT_NEAR(settings().Frequency(), f0 + (6.0f - f0) * (e - e0) / (300.0f - e0), 0.005f)
+                        << "at " << e;
+                }
+            }
+            return cycleEnds == 3;
+        });
+    }
 }
 
 TEST_F(AppControlTest, OutsideTargetModeTheFrequencyStaysPut) {
