@@ -169,7 +169,7 @@ float AppControl::sessionLength() const {
 void AppControl::update() {
     Host& host = context().host;
     const float clock = host.clock.time();
-    const TimerState s0 = m_timerState;
+    const TimerState s0 = m_timerStateAtFrameEnd;
 
     // 1. Hand the sleep time-out back once the guidance has fallen silent.
     if (m_waitForAudioStoppedToSleep && (m_audioMgr == nullptr || !m_audioMgr->isPlaying())) {
@@ -253,6 +253,7 @@ void AppControl::update() {
         OnSessionCompleted.hasSubscribers()) {
         OnSessionCompleted.raise();
     }
+    m_timerStateAtFrameEnd = m_timerState;
 
     // 6. Changes reach the file soon, whatever happens to the app next.
     saveSoonAfterChanges(clock);

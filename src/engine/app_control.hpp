@@ -255,6 +255,8 @@ private:
     SwipeRecognizer m_swipes;
 
     TimerState m_timerState = TimerState::Stopped;
+    // The state as the last frame ended: a key's step between frames belongs to the next one.
+    TimerState m_timerStateAtFrameEnd = TimerState::Stopped;
     float m_sessionStartTime = 0.0f;
     float m_sessionPrevElapsedTime = 0.0f;
     float m_sessionTotalElapsedTime = 0.0f;

@@ -405,6 +405,27 @@ TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatF
     EXPECT_EQ(sim().completedEvents(), 1);
 }
 
+// A key's step comes between frames: the completion it makes is told in the next frame, once.
+TEST_F(SwipeTest, AKeyStepOnAPausedSessionPastItsLengthCompletesItAndTheNextFrameTellsIt) {
+    settings().setMode(Mode::Target);
+    settings().setDuration(60);
+    applySettings();
+    pressStart();
+    sim().advance(90.0);
+    pressStart();
+    settings().setMode(Mode::Normal);
+    applySettings();
+    ASSERT_EQ(state(), TimerState::Paused);
+
+    EXPECT_TRUE(sim().keyStep(SwipeDirection::Horizontal, false));
+    EXPECT_EQ(state(), TimerState::Completed);
+    EXPECT_EQ(startIcon(), "done");
+    sim().frame();
+    EXPECT_EQ(sim().completedEvents(), 1);
+    sim().advance(1.0);
+    EXPECT_EQ(sim().completedEvents(), 1);
+}
+
 TEST_F(SwipeTest, InTargetModeLeftStepsPastTheRampRaiseTheDurationsAboveTheElapsedTime) {
     settings().setMode(Mode::Target);
     settings().setDuration(60);
