@@ -12,7 +12,7 @@ namespace tobrel {
 namespace {
 
 std::string minutesText(const Lang& lang, int minutes) {
-    return countText(lang, minutes, "a11y_minute", "a11y_minutes");
+    return countText(lang, minutes, "journal_minute", "journal_minutes");
 }
 
 std::string rate(const Lang& lang, float frequency) {

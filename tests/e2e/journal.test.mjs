@@ -40,7 +40,7 @@ test('a session shows on the journal page, a dialog whose charts have words', as
   await openJournal(app);
   assert.equal(await app.widget('journalPanel').getAttribute('role'), 'dialog');
   assert.equal(await app.text('journalTitle'), 'Practice journal');
-  assert.match(await app.text('journalSession0'), /: 1 minute, Normal, 5\.5 a minute, stopped$/);
+  assert.match(await app.text('journalSession0'), /: 1\u00a0minute, Normal, 5\.5 a minute, stopped$/);
   assert.equal(await app.widget('journalSession1').isVisible(), false);
   assert.equal(await app.widget('journalEmptyText').isVisible(), false);
   // The week chart is a picture named by its numbers; its bars are not read one by one.
@@ -89,7 +89,7 @@ test('the journal page in French, opened from the settings', async () => {
   assert.equal(await app.panelOpen('journalPanel'), true);
   assert.equal(await app.text('journalTitle'), 'Journal de pratique');
   assert.equal(await app.text('journalStreakText'), 'Série en cours\u00a0: 0\u00a0jour. Plus longue série\u00a0: 0\u00a0jour.');
-  assert.match(await app.text('journalSession0'), / à \d\d:\d\d\u00a0: 1 minute, Normal, 5,5 par minute, interrompue$/);
+  assert.match(await app.text('journalSession0'), / à \d\d:\d\d\u00a0: 1\u00a0minute, Normal, 5,5 par minute, interrompue$/);
   assert.match(await app.widget('journalWeekChart').getAttribute('aria-label'), /^Minutes par jour cette semaine\u00a0: lundi /);
   assert.equal(await app.text('journalPanelLeftBttnText'), 'Exporter');
 });
@@ -99,7 +99,7 @@ test('the journal survives a reload and a closed tab', async () => {
   await practise(app, 62);
   await app.reload();
   await openJournal(app);
-  assert.match(await app.text('journalSession0'), /: 1 minute,/);
+  assert.match(await app.text('journalSession0'), /: 1\u00a0minute,/);
   await app.tap('journalPanelCenterBttn');
 
   // A second session left running as the tab goes away: kept as it stood.
@@ -109,8 +109,8 @@ test('the journal survives a reload and a closed tab', async () => {
   const tab = await app.openTab();
   await app.page.close();
   await openJournal(tab);
-  assert.match(await tab.text('journalSession0'), /: 2 minutes, Normal, 5\.5 a minute, stopped$/);
-  assert.match(await tab.text('journalSession1'), /: 1 minute,/);
+  assert.match(await tab.text('journalSession0'), /: 2\u00a0minutes, Normal, 5\.5 a minute, stopped$/);
+  assert.match(await tab.text('journalSession1'), /: 1\u00a0minute,/);
 });
 
 test('the export downloads the whole journal as CSV', async () => {
@@ -183,7 +183,7 @@ test("another tab's sessions show on this tab's journal page", async () => {
     },
     { frames: false },
   );
-  assert.match(await second.text('journalSession0'), /: 1 minute, Normal, 5\.5 a minute, stopped$/);
+  assert.match(await second.text('journalSession0'), /: 1\u00a0minute, Normal, 5\.5 a minute, stopped$/);
 });
 
 test('deleting asks first, in a dialog that Escape and the back gesture close before the page', async () => {

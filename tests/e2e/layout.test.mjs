@@ -228,6 +228,36 @@ for (const size of SIZES) {
       }
     });
 
+    test(`the journal page with its three buttons keeps its texts and buttons inside its card ${where}`, async () => {
+      const app = await open();
+      // A session of a minute, paused and stopped: the page offers export and deletion too.
+      await press(app, 'startBttn');
+      await app.advance(61000);
+      await app.finger.drag({ x: size.viewport.width * 0.4, y: size.viewport.height * 0.6 }, { x: 0, y: 0 }, 0);
+      await press(app, 'startBttn');
+      await press(app, 'stopBttn');
+      await press(app, 'journalButton');
+      await styleAnimationsEnded(app.page);
+      const { card, parts } = await app.page.evaluate(() => {
+        const plain = (el) => {
+          const r = el.getBoundingClientRect();
+          return { name: el.dataset.widget, x: r.left, y: r.top, right: r.right, bottom: r.bottom };
+        };
+        const group = document.querySelector('[data-widget="journalPanelGroup"]');
+        const shown = [...group.querySelectorAll('[data-widget]')].filter((el) => !el.closest('[hidden]') && el.getClientRects().length > 0);
+        // A text's own width, which its box may hide when it overflows.
+        const texts = shown.filter((el) => el.matches('p, h2, h3, span')).map((el) => {
+          const range = document.createRange();
+          range.selectNodeContents(el);
+          return { ...plain(el), ...(({ left, right }) => ({ x: left, right }))(range.getBoundingClientRect()) };
+        });
+        return { card: plain(group), parts: [...shown.filter((el) => el.matches('button')).map(plain), ...texts] };
+      });
+      assert.ok(parts.some((b) => b.name === 'journalPanelRightBttnText' && b.right > b.x), 'the page offers deletion');
+      const beyond = parts.filter((b) => b.x < card.x - 0.5 || b.right > card.right + 0.5).map(describe);
+      assert.deepEqual(beyond, [], `beyond the card ${describe(card)}`);
+    });
+
     test(`the start control stands at the middle of its bar and every bar target is at least 44 px ${where}`, async () => {
       const app = await open();
       const { start, bar, small } = await app.page.evaluate(() => {

@@ -68,7 +68,7 @@ TEST_F(JournalPanelTest, AnEmptyJournalSaysSoAndOffersNeitherExportNorDeletion) 
     EXPECT_FALSE(widget<Button>("journalPanelRightBttn").interactable());
     EXPECT_FALSE(widget<Label>("journalSession0").shown());
     // No session, no average rhythm.
-    EXPECT_EQ(text("journalTotalsText"), "In all: 0\u00a0sessions, 0 minutes.");
+    EXPECT_EQ(text("journalTotalsText"), "In all: 0\u00a0sessions, 0\u00a0minutes.");
 }
 
 TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForTheCharts) {
@@ -82,7 +82,7 @@ TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForThe
     press("journalButton");
     EXPECT_EQ(text("journalStreakText"), "Current streak: 1\u00a0day. Longest streak: 1\u00a0day.");
     EXPECT_EQ(text("journalTotalsText"),
-              "In all: 4\u00a0sessions, 32 minutes. Average rhythm: 5.5\u00a0breaths per minute.");
+              "In all: 4\u00a0sessions, 32\u00a0minutes. Average rhythm: 5.5\u00a0breaths per minute.");
     EXPECT_EQ(
         widget<Image>("journalWeekChart").accessibleName(),
         "Minutes per day this week: Monday 10, Tuesday 5, Wednesday 17, Thursday 0, Friday 0, Saturday 0, "
@@ -97,8 +97,8 @@ TEST_F(JournalPanelTest, ShowsTheWeekTheStreaksAndTheLastSessionsWithWordsForThe
     EXPECT_EQ(text("journalDayLabel6"), "Sun");
     // The newest first.
     EXPECT_EQ(text("journalSession0"),
-              "Wed 7 Jan 2026 at 20:00: 15 minutes, Normal, 5.5 a minute, completed");
-    EXPECT_EQ(text("journalSession3"), "Mon 5 Jan 2026 at 07:00: 10 minutes, Normal, 5.5 a minute, stopped");
+              "Wed 7 Jan 2026 at 20:00: 15\u00a0minutes, Normal, 5.5 a minute, completed");
+    EXPECT_EQ(text("journalSession3"), "Mon 5 Jan 2026 at 07:00: 10\u00a0minutes, Normal, 5.5 a minute, stopped");
     EXPECT_FALSE(widget<Label>("journalSession4").shown());
     EXPECT_FALSE(widget<Label>("journalEmptyText").shown());
     // The charts take the breather's colour.
@@ -116,7 +116,7 @@ TEST_F(JournalPanelTest, InFrench) {
     EXPECT_EQ(text("journalStreakText"),
               "Série en cours\u00a0: 0\u00a0jour. Plus longue série\u00a0: 0\u00a0jour.");
     EXPECT_EQ(text("journalSession0"),
-              "lun. 5 janv. 2026 à 07:00\u00a0: 10 minutes, Normal, 5,5 par minute, interrompue");
+              "lun. 5 janv. 2026 à 07:00\u00a0: 10\u00a0minutes, Normal, 5,5 par minute, interrompue");
     EXPECT_EQ(text("journalPanelLeftBttnText"), "Exporter");
 }
 

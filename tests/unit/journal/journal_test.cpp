@@ -179,7 +179,7 @@ TEST_F(JournalOfTwoTabsTest, TheOtherTabsSessionsShow) {
     storedElsewhere({a, b}, journalCsv({a}));
     EXPECT_EQ(journal().entries(), (std::vector{a, b}));
     EXPECT_EQ(widget<Label>("journalTotalsText").text(),
-              "In all: 2\u00a0sessions, 2 minutes. Average rhythm: 5.5\u00a0breaths per minute.");
+              "In all: 2\u00a0sessions, 2\u00a0minutes. Average rhythm: 5.5\u00a0breaths per minute.");
 }
 
 TEST_F(JournalOfTwoTabsTest, ASessionKeptInBothTabsAtOnceStaysInBoth) {
