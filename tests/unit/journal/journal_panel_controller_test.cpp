@@ -130,7 +130,7 @@ TEST_F(JournalPanelTest, AStoredLengthAsLongAsALineCanSayShowsItsMinutes) {
     ASSERT_TRUE(sim().host().storage.replaceText(journal().path(), journalCsv({e})));
     press("journalButton");
     EXPECT_EQ(text("journalSession0"),
-              "Mon 5 Jan 2026 at 08:00: 35791394 minutes, Normal, 5.5 a minute, completed");
+              "Mon 5 Jan 2026 at 08:00: 35791394\u00a0minutes, Normal, 5.5 a minute, completed");
 }
 
 TEST_F(JournalPanelTest, ExportHandsOverTheWholeJournalAsCsv) {
