@@ -937,8 +937,7 @@ void Scene::build() {
     m_startOrder.insert(m_startOrder.end(), captions.begin(), captions.end());
     m_updateOrder = {&app,          &audioMgr,     &phaseWord,       &screenOffRow, &nowPlaying,   &infoPanel,
                      &privacyPanel, &journalPanel, &journalQuestion, &heart,        &resonanceTest};
-    // The resonance test after the hub: it saves the settings once more, with the user's rhythm.
-    m_backgroundOrder = {&app, &audioMgr, &startCtrl, &resonanceTest};
+    m_backgroundOrder = {&app, &audioMgr, &startCtrl};
     m_appControl = &app;
     m_breather = &breather;
     m_modeSelector = &modeSelector;

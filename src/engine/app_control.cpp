@@ -46,11 +46,12 @@ void AppControl::awake() {
             journal->storedElsewhere(stored);
             return;
         }
-        if (stored.path != m_userSettingsFile || m_userSettings == nullptr ||
-            !m_settingsFile->takeStored(*m_userSettings, stored.text, stored.replaced))
+        if (stored.path != m_userSettingsFile || m_userSettings == nullptr || !asStored([&](UserSettings& s) {
+                return m_settingsFile->takeStored(s, stored.text, stored.replaced);
+            }))
             return;
         m_settingsChanged = true;
-        if (m_settingsFile->hasUnsavedChanges(*m_userSettings)) saveUserSettings();
+        if (hasUnsavedChanges()) saveUserSettings();
     };
     m_isFirstRun = !m_settingsFile->exists();
     host.log.info("AppControl USER_SETTINGS_FILE = " + m_userSettingsFile);
@@ -127,11 +128,23 @@ void AppControl::loadUserSettings() {
     m_userSettings = std::make_unique<UserSettings>(m_settingsFile->load(VERSION_NUMBER));
 }
 
+template <class Work>
+bool AppControl::asStored(Work work) {
+    if (m_lentValuesSwap) m_lentValuesSwap(*m_userSettings);
+    const bool result = work(*m_userSettings);
+    if (m_lentValuesSwap) m_lentValuesSwap(*m_userSettings);
+    return result;
+}
+
+bool AppControl::hasUnsavedChanges() {
+    return asStored([this](UserSettings& s) { return m_settingsFile->hasUnsavedChanges(s); });
+}
+
 void AppControl::saveUserSettings() {
     // A failed write is logged by the file; the caller carries on.
     if (m_settingsFile == nullptr || m_userSettings == nullptr) return;
     bool tookIn = false;
-    m_lastSaveFailed = !m_settingsFile->save(*m_userSettings, &tookIn);
+    m_lastSaveFailed = !asStored([&](UserSettings& s) { return m_settingsFile->save(s, &tookIn); });
     m_saveDueTime.reset();
     // What another writer had changed meanwhile has joined the record: show it.
     if (tookIn) m_settingsChanged = true;
@@ -140,7 +153,7 @@ void AppControl::saveUserSettings() {
 void AppControl::saveSoonAfterChanges(float clock) {
     if (m_saveDueTime) {
         if (clock >= *m_saveDueTime) saveUserSettings();
-    } else if (m_settingsFile != nullptr && m_settingsFile->hasUnsavedChanges(*m_userSettings)) {
+    } else if (m_settingsFile != nullptr && hasUnsavedChanges()) {
         m_saveDueTime = clock + (m_lastSaveFailed ? SAVE_RETRY_DELAY : SAVE_DELAY);
     }
 }
@@ -724,7 +737,8 @@ void AppControl::onForeground() {
         if (messageBox != nullptr) messageBox->showMessageWithStringId("audioTakenMessage");
     }
     // Another tab may have saved meanwhile: its changes join before this one's next change.
-    if (m_settingsFile != nullptr && m_userSettings != nullptr && m_settingsFile->refresh(*m_userSettings))
+    if (m_settingsFile != nullptr && m_userSettings != nullptr &&
+        asStored([this](UserSettings& s) { return m_settingsFile->refresh(s); }))
         m_settingsChanged = true;
     if (m_uiDimmed && uiCtrl != nullptr) uiCtrl->unDim();
     m_uiDimmed = false;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/modes.hpp"
 #include "engine/phase_boundary.hpp"
@@ -186,6 +188,11 @@ public:
     // Settings file.
     void loadUserSettings();
     void saveUserSettings();
+    // While a component lends the record values of its own (the resonance test its blocks'
+    // rhythm), the file keeps the user's: `swap` exchanges the lent values and the user's in the
+    // record, before and after every reading, merging and writing of the file. Null when nothing
+    // is lent.
+    void setLentValuesSwap(std::function<void(UserSettings&)> swap) { m_lentValuesSwap = std::move(swap); }
 
     TimerState timerState() const { return m_timerState; }
     void setTimerState(TimerState state) { m_timerState = state; }
@@ -230,12 +237,17 @@ private:
     // The sound of the phase changes due before `end`, the shape left as it is.
     void soundDueBoundaries(double end);
     void saveSoonAfterChanges(float clock);
+    // Runs `work` on the record as the file keeps it: the user's values in place of lent ones.
+    template <class Work>
+    bool asStored(Work work);
+    bool hasUnsavedChanges();
     // Tells once, at start-up, what the user must know of the storage: a damaged settings
     // file replaced by the defaults, or a browser that keeps nothing.
     void tellStorageTroubles();
 
     std::unique_ptr<SettingsFile> m_settingsFile;
     std::unique_ptr<UserSettings> m_userSettings;
+    std::function<void(UserSettings&)> m_lentValuesSwap;
     std::string m_userSettingsFile;
     bool m_isFirstRun = false;
     Lang* m_lang = nullptr;

@@ -39,6 +39,15 @@ void ResonanceTest::start() {
 
 void ResonanceTest::onDestroy() {
     context().delayedCalls.cancelAll(this);
+    // The hub's last save comes after: the user's rhythm goes back into the record for it.
+    if (lendsRhythm()) {
+        swapRhythms(appControl->userSettings());
+        appControl->setLentValuesSwap(nullptr);
+    }
+}
+
+bool ResonanceTest::lendsRhythm() const {
+    return appControl != nullptr && (m_state == ResonanceState::Running || m_state == ResonanceState::Pause);
 }
 
 std::optional<int> ResonanceTest::block() const {
@@ -52,26 +61,16 @@ std::optional<float> ResonanceTest::blockRate() const {
     return RATES[std::size_t(*b)];
 }
 
-// Going to the background saves the settings (a tab may never come back), the block's rhythm
-// with them: while a test runs they are saved once more, with the user's own rhythm, which the
-// record then gives back to the block at once.
-void ResonanceTest::onBackground() {
-    if (appControl == nullptr || (m_state != ResonanceState::Running && m_state != ResonanceState::Pause))
-        return;
-    UserSettings& s = appControl->userSettings();
-    const Rhythm block{s.mode(), s.Frequency(), s.RatioSliderPosition(), s.Duration()};
-    putRhythm(m_user);
-    appControl->saveUserSettings();
-    putRhythm(block);
-}
-
-// The rhythm's values in the record, with nothing else following them: for a save only.
-void ResonanceTest::putRhythm(const Rhythm& rhythm) {
-    UserSettings& s = appControl->userSettings();
-    s.setMode(rhythm.mode);
-    s.setFrequency(rhythm.frequency);
-    s.setRatioSliderPosition(rhythm.ratio);
-    s.setDuration(rhythm.duration);
+// The block's rhythm, lent to the record, and the user's own change places, with nothing else
+// following them: the settings file keeps the user's whenever it is read or written (a tab may be
+// closed or killed in the middle of a test, and the app's last save may come in one).
+void ResonanceTest::swapRhythms(UserSettings& s) {
+    const Rhythm lent{s.mode(), s.Frequency(), s.RatioSliderPosition(), s.Duration()};
+    s.setMode(m_user.mode);
+    s.setFrequency(m_user.frequency);
+    s.setRatioSliderPosition(m_user.ratio);
+    s.setDuration(m_user.duration);
+    m_user = lent;
 }
 
 // A block ends with its session; the user's stop ends the whole test.
@@ -114,6 +113,7 @@ void ResonanceTest::startOrAbandon() {
     }
     const UserSettings& s = appControl->userSettings();
     m_user = {s.mode(), s.Frequency(), s.RatioSliderPosition(), s.Duration()};
+    appControl->setLentValuesSwap([this](UserSettings& record) { swapRhythms(record); });
     // The blocks are paced by a rate and a split: the modes that pace otherwise give way.
     if ((s.mode() == Mode::Advanced || s.mode() == Mode::Target) && modeSelector != nullptr)
         modeSelector->onModeClicked(Mode::Normal);
@@ -220,6 +220,7 @@ void ResonanceTest::abandon() {
 
 void ResonanceTest::giveRhythmBack() {
     if (appControl == nullptr) return;
+    appControl->setLentValuesSwap(nullptr);
     UserSettings& s = appControl->userSettings();
     s.setFrequency(m_user.frequency);
     s.setRatioSliderPosition(m_user.ratio);

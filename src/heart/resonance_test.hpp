@@ -15,6 +15,7 @@ class Button;
 class HeartController;
 class MessageBox;
 class ModeSelector;
+class UserSettings;
 
 enum class ResonanceState { Idle, Running, Pause, Done };
 const char* resonanceStateName(ResonanceState state);
@@ -53,7 +54,6 @@ public:
 
     void start() override;  // takes the kept result
     void update() override;
-    void onBackground() override;
     // It watches the session, whose ends have their own frames.
     bool hasWork() const override { return false; }
     void onDestroy() override;
@@ -80,7 +80,9 @@ private:
     };
     void beginBlock();
     void keepBlockRhythm();
-    void putRhythm(const Rhythm& rhythm);
+    void swapRhythms(UserSettings& s);
+    // A test runs: the record holds a block's rhythm, the user's is kept here.
+    bool lendsRhythm() const;
     void endBlock();
     void finish();
     void abandon();
@@ -92,11 +94,12 @@ private:
     ResonanceState m_state = ResonanceState::Idle;
     int m_block = 0;
     float m_blockStart = 0.0f;
+    // The user's own rhythm while a test lends the record a block's (the two change places while
+    // the settings file is read or written).
     Rhythm m_user;
     ResonanceResult m_result;
+    // The result on the device, shown again when a test is abandoned.
     ResonanceResult m_kept;
-    bool m_recordHoldsUser = false;  // the record holds the user's rhythm for a save  // the result on the
-                                     // device, shown again when a test is abandoned
 };
 
 }  // namespace tobrel

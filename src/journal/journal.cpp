@@ -1,5 +1,6 @@
 #include "journal/journal.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -120,9 +121,13 @@ void Journal::keepSession() {
     load();
     if (!m_file->append(*entry)) return;
     m_lastKept = entry;
-    // A later state of a session already kept takes its place.
-    if (!m_entries.empty() && m_entries.back().start == entry->start) {
-        m_entries.back() = *entry;
+    // A later state of a session already kept takes its place, as in reading the file; another
+    // tab's sessions may have come after it meanwhile.
+    const auto earlier = std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const JournalEntry& e) {
+        return e.start.unixSeconds == entry->start.unixSeconds;
+    });
+    if (earlier != m_entries.rend()) {
+        *earlier = *entry;
     } else {
         m_entries.push_back(*entry);
     }

@@ -6,13 +6,9 @@
 
 namespace tobrel {
 
-namespace {
-
 int roundedMinutes(std::int64_t seconds) {
     return static_cast<int>((seconds + 30) / 60);
 }
-
-}  // namespace
 
 JournalStats journalStats(const std::vector<JournalEntry>& entries, std::int64_t today) {
     JournalStats stats;

@@ -28,6 +28,9 @@ struct JournalStats {
     bool operator==(const JournalStats&) const = default;
 };
 
+// Whole minutes, rounded, of a number of seconds (of one session, or summed).
+int roundedMinutes(std::int64_t seconds);
+
 // Minutes are whole, rounded from the seconds summed.
 JournalStats journalStats(const std::vector<JournalEntry>& entries, std::int64_t today);
 

@@ -79,7 +79,7 @@ std::string sessionText(const Lang& lang, const JournalEntry& entry) {
     std::string text = lang.getString("journal_session");
     text = fillPlaceholder(text, 0, when);
     text = fillPlaceholder(text, 1, clock);
-    text = fillPlaceholder(text, 2, minutesText(lang, (entry.actualSeconds + 30) / 60));
+    text = fillPlaceholder(text, 2, minutesText(lang, roundedMinutes(entry.actualSeconds)));
     text = fillPlaceholder(text, 3, lang.getString(modeStringId(entry.mode)));
     text = fillPlaceholder(text, 4, rhythm);
     return fillPlaceholder(text, 5,

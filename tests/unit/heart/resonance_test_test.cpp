@@ -1,5 +1,6 @@
 #include "heart/resonance_test.hpp"
 
+#include <string>
 #include <vector>
 
 #include "heart/heart_controller.hpp"
@@ -145,6 +146,40 @@ TEST_F(ResonanceTestTest, TheBackgroundSaveKeepsTheUsersRhythm) {
     press("startBttn");
     run(BLOCK - 70.0 + 0.5);
     EXPECT_EQ(test().state(), ResonanceState::Pause);
+}
+
+// However the app leaves a test (killed in a block or between two, in the background, at the end
+// of its life), the file holds the user's own rhythm and length, never a block's.
+TEST_F(ResonanceTestTest, TheFileKeepsTheUsersRhythmThroughoutTheTest) {
+    settings().setFrequency(7.0f);
+    settings().setDuration(600);
+    settings().setRatioSliderPosition(4);
+    applySettings();
+    startTest();
+    const auto fileKeepsTheUsersRhythm = [this](const char* when) {
+        const std::string file = *sim().settingsFileText();
+        for (const char* element : {"<Frequency>7</Frequency>", "<Duration>600</Duration>",
+                                    "<RatioSliderPosition>4</RatioSliderPosition>"}) {
+            EXPECT_NE(file.find(element), std::string::npos) << when << ": " << element << "\n" << file;
+        }
+    };
+    run(5.0);  // a change the file lacks is saved within a second
+    EXPECT_EQ(settings().Frequency(), 6.5f);
+    fileKeepsTheUsersRhythm("in a block");
+    run(BLOCK - 5.0 + 0.5);
+    ASSERT_EQ(test().state(), ResonanceState::Pause);
+    fileKeepsTheUsersRhythm("between two blocks");
+    run(PAUSE);
+    sim().setBackground(true);
+    run(5.0);
+    fileKeepsTheUsersRhythm("in the background");
+    sim().setBackground(false);
+    run(1.0);
+    EXPECT_EQ(settings().Frequency(), 6.0f);  // the block's, in the record
+    relaunch();
+    EXPECT_EQ(settings().Frequency(), 7.0f);
+    EXPECT_EQ(settings().Duration(), 600);
+    EXPECT_EQ(settings().RatioSliderPosition(), 4);
 }
 
 TEST_F(ResonanceTestTest, AbandonedInAPauseByTheTestsOwnControl) {

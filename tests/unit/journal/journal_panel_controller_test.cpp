@@ -3,6 +3,8 @@
 
 #include "journal/journal_panel_controller.hpp"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "journal/journal.hpp"
@@ -116,6 +118,19 @@ TEST_F(JournalPanelTest, InFrench) {
     EXPECT_EQ(text("journalSession0"),
               "lun. 5 janv. 2026 à 07:00\u00a0: 10\u00a0minutes, Normal, 5,5 par minute, interrompue");
     EXPECT_EQ(text("journalPanelLeftBttnText"), "Exporter");
+}
+
+TEST_F(JournalPanelTest, AStoredLengthAsLongAsALineCanSayShowsItsMinutes) {
+    JournalEntry e;
+    e.start = *parseLocalTime("2026-01-05T08:00:00+01:00");
+    e.plannedSeconds = 300;
+    e.actualSeconds = std::numeric_limits<int>::max();
+    e.completed = true;
+    e.startFrequency = e.endFrequency = 5.5f;
+    ASSERT_TRUE(sim().host().storage.replaceText(journal().path(), journalCsv({e})));
+    press("journalButton");
+    EXPECT_EQ(text("journalSession0"),
+              "Mon 5 Jan 2026 at 08:00: 35791394\u00a0minutes, Normal, 5.5 a minute, completed");
 }
 
 TEST_F(JournalPanelTest, ExportHandsOverTheWholeJournalAsCsv) {

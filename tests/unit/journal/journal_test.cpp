@@ -204,6 +204,29 @@ TEST_F(JournalOfTwoTabsTest, WhatTheOtherTabDeletedStaysDeleted) {
     EXPECT_TRUE(journal().entries().empty());
 }
 
+TEST_F(JournalOfTwoTabsTest, ASessionResumedAfterTheOtherTabKeptOneStaysOneEntry) {
+    setLocalTime("2026-01-05T09:00:00+01:00");
+    practise(61);
+    sim().setBackground(true);  // kept as it was left, paused
+    ASSERT_EQ(journal().entries().size(), 1u);
+    const JournalEntry left = journal().entries()[0];
+    JournalEntry theirs = left;
+    theirs.start = *parseLocalTime("2026-01-05T09:05:00+01:00");
+    // Meanwhile the other tab keeps a session of its own after this one's.
+    storedElsewhere({left, theirs}, journalCsv({left}));
+    sim().setBackground(false);
+    press("startBttn");
+    sim().advance(30);
+    press("startBttn");
+    press("stopBttn");
+    // The resumed session's later state takes the place of the one left, as reading the file gives.
+    ASSERT_EQ(journal().entries().size(), 2u);
+    EXPECT_EQ(journal().entries()[0].start, left.start);
+    EXPECT_EQ(journal().entries()[0].actualSeconds, 91);
+    EXPECT_EQ(journal().entries()[1], theirs);
+    EXPECT_EQ(journal().entries(), inFile());
+}
+
 TEST_F(JournalTest, DeletingEmptiesTheJournalForGood) {
     practise(61);
     press("stopBttn");
