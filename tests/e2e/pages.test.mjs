@@ -62,23 +62,21 @@ test('Next to the last help page and Back to the first, from the keyboard, leave
   await app.widget('helpButton').focus();
   await app.page.keyboard.press('Enter');
   await app.advance(16);
-  await app.widget('infoPanelRightBttn').focus();
-  for (const page of [2, 3, 4]) {
-    await app.page.keyboard.press('Enter');
-    await app.advance(16);
-    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
+  // Next, then Back: each goes off on the page at its end, and the page's text has the focus,
+  // as when the help opened.
+  for (const [button, pages] of [
+    ['infoPanelRightBttn', [2, 3, 4]],
+    ['infoPanelLeftBttn', [3, 2, 1]],
+  ]) {
+    await app.widget(button).focus();
+    for (const page of pages) {
+      await app.page.keyboard.press('Enter');
+      await app.advance(16);
+      assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
+    }
+    assert.equal(await app.widget(button).isDisabled(), true);
+    assert.equal(await app.focusedWidget(), 'infoPanelScroll');
   }
-  // Next is off on the last page: the page's text has the focus, as when the help opened.
-  assert.equal(await app.widget('infoPanelRightBttn').isDisabled(), true);
-  assert.equal(await app.focusedWidget(), 'infoPanelScroll');
-  await app.widget('infoPanelLeftBttn').focus();
-  for (const page of [3, 2, 1]) {
-    await app.page.keyboard.press('Enter');
-    await app.advance(16);
-    assert.ok((await app.text('infoPanelTitle')).startsWith(`Help ${page} of 4`));
-  }
-  assert.equal(await app.widget('infoPanelLeftBttn').isDisabled(), true);
-  assert.equal(await app.focusedWidget(), 'infoPanelScroll');
 });
 
 test("the browser's back (a phone's back gesture) closes a page, not the app", async () => {

@@ -12,16 +12,17 @@
 // A dialog (a text panel, class "panel", or the settings panel, data-dialog) opened by its
 // "Open" trigger takes the focus and makes the screen behind it inert; Escape, or the
 // browser's back (a phone's back gesture, see library_history.js), presses its data-escape
-// button; on "Close" the focus goes back to where it was. A modal layer (data-modal: the lock screen while it
-// shows, the gesture guide's close control while it is usable) does the same, Escape pressing
-// it when it is data-escape itself; when it goes, the focus goes to the control its
-// data-focus-after names, else back where it was. A group marked data-inert-when-off leaves
-// the keyboard's and the reader's way while it is not interactable (a dimmed bar), and gives
-// the focus back when it is again; within a set marked data-keeps-focus (the mode selector), one
-// that goes off holding the focus hands it to the set's control in sight; one marked data-untabbable-when-off (the toast, a live
-// region) only takes its buttons out of the Tab order. A scroll view (data-scroll) reports its heights to the
-// core and takes the content offset the core gives it. A settings page that comes to the front
-// at the end of a slide takes the focus, which the page aside would hide.
+// button; on "Close" the focus goes back to where it was. A modal layer (data-modal: the lock
+// screen while it shows, the gesture guide's close control while it is usable) does the same,
+// Escape pressing it when it is data-escape itself; when it goes, the focus goes to the
+// control its data-focus-after names, else back where it was. A group marked
+// data-inert-when-off leaves the keyboard's and the reader's way while it is not interactable
+// (a dimmed bar), and gives the focus back when it is again; within a set marked
+// data-keeps-focus (the mode selector), one that goes off holding the focus hands it to the
+// set's control in sight; one marked data-untabbable-when-off (the toast, a live region) only
+// takes its buttons out of the Tab order. A scroll view (data-scroll) reports its heights to
+// the core and takes the content offset the core gives it. A settings page that comes to the
+// front at the end of a slide takes the focus, which the page aside would hide.
 mergeInto(LibraryManager.library, {
   $TobrelWidgets__deps: ['$TobrelHistory'],
   $TobrelWidgets: {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +32,24 @@ protected:
         return !b.interactable() && !b.imageDrawn();
     }
     TimerState state() { return app().timerState(); }
+    // Calls `atEnd` at every cycle end from now on, until `count` of them were seen or the
+    // session stops running; returns how many were seen.
+    template <class AtEnd>
+    std::size_t eachCycleEnd(std::size_t count, AtEnd atEnd) {
+        std::size_t seen = 0;
+        int counter = breather().PhaseCounter();
+        framesUntil([&] {
+            if (breather().PhaseCounter() != counter) {
+                counter = breather().PhaseCounter();
+                if (counter % 2 == 0) {
+                    ++seen;
+                    atEnd();
+                }
+            }
+            return seen == count || state() != TimerState::Running;
+        });
+        return seen;
+    }
     std::vector<double> cycleEnds(std::size_t count);
     // Runs the session to its end; returns the elapsed time of the frame before the last.
     float runUntilCompleted() {
@@ -412,14 +431,7 @@ TEST_F(AppControlTest, EachCycleEndPassedInOneLongFrameIsLoggedAsItCame) {
 // The clock of every cycle end from now on, until `count` of them were seen.
 std::vector<double> AppControlTest::cycleEnds(std::size_t count) {
     std::vector<double> ends;
-    int counter = breather().PhaseCounter();
-    framesUntil([&] {
-        if (breather().PhaseCounter() != counter) {
-            counter = breather().PhaseCounter();
-            if (counter % 2 == 0) ends.push_back(sim().host().clock.exactTime());
-        }
-        return ends.size() == count || state() != TimerState::Running;
-    });
+    eachCycleEnd(count, [&] { ends.push_back(sim().host().clock.exactTime()); });
     return ends;
 }
 
@@ -484,28 +496,20 @@ TEST_F(AppControlTest, TargetRampMovesTheFrequencyAlongItsLineAtCycleEndsNeverPa
     applySettings();
     pressStart();
     float last = settings().Frequency();
-    int cycleEnds = 0;
-    int phases = 0;
-    framesUntil([&] {
-        if (breather().PhaseCounter() != phases) {
-            phases = breather().PhaseCounter();
-            if (phases % 2 == 0) {
-                ++cycleEnds;
-                const float f = settings().Frequency();
-                const float e = app().sessionTotalElapsedTime();
-                EXPECT_GE(f, last) << "at " << e;
-                EXPECT_LE(f, 6.0f) << "at " << e;
-                if (e < 300.0f) {
-                    EXPECT_NEAR(f, 5.5f + 0.5f * e / 300.0f, 0.005f) << "at " << e;
-                } else if (e > 300.5f) {
-                    EXPECT_EQ(f, 6.0f) << "at " << e;
-                }
-                last = f;
-            }
+    const std::size_t cycleEnds = eachCycleEnd(SIZE_MAX, [&] {
+        const float f = settings().Frequency();
+        const float e = app().sessionTotalElapsedTime();
+        EXPECT_GE(f, last) << "at " << e;
+        EXPECT_LE(f, 6.0f) << "at " << e;
+        if (e < 300.0f) {
+            EXPECT_NEAR(f, 5.5f + 0.5f * e / 300.0f, 0.005f) << "at " << e;
+        } else if (e > 300.5f) {
+            EXPECT_EQ(f, 6.0f) << "at " << e;
         }
-        return state() == TimerState::Completed;
+        last = f;
     });
-    EXPECT_GT(cycleEnds, 30);
+    ASSERT_EQ(state(), TimerState::Completed);
+    EXPECT_GT(cycleEnds, 30u);
     EXPECT_EQ(settings().Frequency(), 6.0f);
     EXPECT_GE(app().sessionTotalElapsedTime(), 360.0f);
 }
@@ -553,20 +557,12 @@ TEST_F(AppControlTest, TheTargetRampFollowsTheSessionsTimeNotTheTimeSpentWaiting
         // The line from where the frequency was to the target at 300 s of the session.
         const float e0 = app().sessionTotalElapsedTime();
         const float f0 = settings().Frequency();
-        int phases = breather().PhaseCounter();
-        int cycleEnds = 0;
-        framesUntil([&] {
-            if (breather().PhaseCounter() != phases) {
-                phases = breather().PhaseCounter();
-                if (phases % 2 == 0) {
-                    ++cycleEnds;
-                    const float e = app().sessionTotalElapsedTime();
-                    EXPECT_NEAR(settings().Frequency(), f0 + (6.0f - f0) * (e - e0) / (300.0f - e0), 0.005f)
-                        << "at " << e;
-                }
-            }
-            return cycleEnds == 3;
+        const std::size_t seen = eachCycleEnd(3, [&] {
+            const float e = app().sessionTotalElapsedTime();
+            EXPECT_NEAR(settings().Frequency(), f0 + (6.0f - f0) * (e - e0) / (300.0f - e0), 0.005f)
+                << "at " << e;
         });
+        EXPECT_EQ(seen, 3u);
     }
 }
 

@@ -44,6 +44,19 @@ protected:
         framesUntil([&] { return state() == TimerState::Completed; });
     }
     const std::string& startIcon() { return widget<Image>("startBttnIcon").picture(); }
+    // A Target session paused in its steady minute, then Normal mode, which drops that minute:
+    // the paused session is past its length.
+    void pauseASessionPastItsLength() {
+        settings().setMode(Mode::Target);
+        settings().setDuration(60);
+        applySettings();
+        pressStart();
+        sim().advance(90.0);
+        pressStart();
+        settings().setMode(Mode::Normal);
+        applySettings();
+        ASSERT_EQ(state(), TimerState::Paused);
+    }
 };
 
 struct StepCase {
@@ -380,16 +393,7 @@ TEST_F(SwipeTest, ShorteningACompletedNormalSessionChangesNothing) {
 }
 
 TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatFrame) {
-    settings().setMode(Mode::Target);
-    settings().setDuration(60);
-    applySettings();
-    pressStart();
-    sim().advance(90.0);
-    pressStart();
-    // Leaving Target mode drops the steady minute: the paused session is past its length.
-    settings().setMode(Mode::Normal);
-    applySettings();
-    ASSERT_EQ(state(), TimerState::Paused);
+    ASSERT_NO_FATAL_FAILURE(pauseASessionPastItsLength());
     ASSERT_EQ(startIcon(), "play");
     const float elapsed = app().sessionTotalElapsedTime();
 
@@ -407,15 +411,7 @@ TEST_F(SwipeTest, AHorizontalStepOnAPausedSessionPastItsLengthCompletesItInThatF
 
 // A key's step comes between frames: the completion it makes is told in the next frame, once.
 TEST_F(SwipeTest, AKeyStepOnAPausedSessionPastItsLengthCompletesItAndTheNextFrameTellsIt) {
-    settings().setMode(Mode::Target);
-    settings().setDuration(60);
-    applySettings();
-    pressStart();
-    sim().advance(90.0);
-    pressStart();
-    settings().setMode(Mode::Normal);
-    applySettings();
-    ASSERT_EQ(state(), TimerState::Paused);
+    ASSERT_NO_FATAL_FAILURE(pauseASessionPastItsLength());
 
     EXPECT_TRUE(sim().keyStep(SwipeDirection::Horizontal, false));
     EXPECT_EQ(state(), TimerState::Completed);
